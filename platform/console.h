@@ -1,0 +1,49 @@
+#pragma once
+// The services below the text-screen library, one interface each with a real
+// implementation and a test twin: the display and keyboard, the clock, and
+// the files and disks of the machine.
+#include <cstdint>
+#include <string>
+
+#include "platform/video_page.h"
+
+namespace platform {
+
+enum class ColorCapability { Color, Monochrome, Unknown };
+
+// The display and the keyboard.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Sends what changed in the page since the last present.
+  virtual void present(const VideoPage& page) = 0;
+  // Waits until a key code is available or timeoutMs has passed (negative:
+  // no limit, 0: only looks). True when a code is available.
+  virtual bool waitInput(int timeoutMs) = 0;
+  // The next DOS key byte (an extended key comes as 0, then its scan code),
+  // or -1 when none is available.
+  virtual int takeKey() = 0;
+  // Lets the time pass, keeping what the user types for later.
+  virtual void sleep(int ms) = 0;
+  virtual void bell() = 0;
+  // The speaker: a tone of hz, 0 switches it off.
+  virtual void tone(int hz) = 0;
+  virtual ColorCapability colors() = 0;
+  // Around a child process that uses the terminal itself.
+  virtual void suspend() {}
+  virtual void resume() {}
+};
+
+struct DateTime {
+  int year = 1991, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime now() = 0;        // local date and time
+  virtual int64_t monotonicMs() = 0;  // for delays and deadlines
+};
+
+}  // namespace platform

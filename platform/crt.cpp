@@ -1,0 +1,190 @@
+#include "platform/crt.h"
+
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace crt {
+
+using platform::machine;
+using platform::VideoPage;
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void resetState() { state() = State{}; }
+
+namespace {
+
+VideoPage& page() { return machine().page; }
+
+void fill(int x0, int x1, int y) {
+  State& s = state();
+  for (int x = x0; x <= x1; ++x) page().put(x, y, ' ', s.textAttr);
+}
+
+void scrollUp() {
+  State& s = state();
+  VideoPage& p = page();
+  for (int y = s.windMinY; y < s.windMaxY; ++y)
+    for (int x = s.windMinX; x <= s.windMaxX; ++x) p.put(x, y, p.charAt(x, y + 1), p.attrAt(x, y + 1));
+  fill(s.windMinX, s.windMaxX, s.windMaxY);
+}
+
+void lineFeed() {
+  State& s = state();
+  VideoPage& p = page();
+  if (p.cursorRow >= s.windMaxY) {
+    scrollUp();
+    p.cursorRow = s.windMaxY;
+  } else {
+    ++p.cursorRow;
+  }
+}
+
+void putByte(uint8_t c) {
+  State& s = state();
+  VideoPage& p = page();
+  switch (c) {
+    case 7:
+      machine().console->bell();
+      return;
+    case 8:
+      if (p.cursorColumn > s.windMinX) --p.cursorColumn;
+      return;
+    case 10:
+      lineFeed();
+      return;
+    case 13:
+      p.cursorColumn = s.windMinX;
+      return;
+    default:
+      p.put(p.cursorColumn, p.cursorRow, c, s.textAttr);
+      if (++p.cursorColumn > s.windMaxX) {
+        p.cursorColumn = s.windMinX;
+        lineFeed();
+      }
+  }
+}
+
+}  // namespace
+
+void window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > VideoPage::kColumns || bottom > VideoPage::kRows || left > right ||
+      top > bottom)
+    return;
+  State& s = state();
+  s.windMinX = left - 1;
+  s.windMinY = top - 1;
+  s.windMaxX = right - 1;
+  s.windMaxY = bottom - 1;
+  gotoXY(1, 1);
+}
+
+void clrScr() {
+  State& s = state();
+  for (int y = s.windMinY; y <= s.windMaxY; ++y) fill(s.windMinX, s.windMaxX, y);
+  page().cursorColumn = s.windMinX;
+  page().cursorRow = s.windMinY;
+}
+
+void clrEol() { fill(page().cursorColumn, state().windMaxX, page().cursorRow); }
+
+void gotoXY(int column, int row) {
+  State& s = state();
+  int x = s.windMinX + column - 1, y = s.windMinY + row - 1;
+  if (column < 1 || row < 1 || x > s.windMaxX || y > s.windMaxY) return;
+  page().cursorColumn = x;
+  page().cursorRow = y;
+}
+
+int whereX() { return page().cursorColumn - state().windMinX + 1; }
+int whereY() { return page().cursorRow - state().windMinY + 1; }
+
+void textColor(int color) {
+  State& s = state();
+  s.textAttr = static_cast<uint8_t>((s.textAttr & 0x70) | (color & 0x8F));
+}
+
+void textBackground(int color) {
+  State& s = state();
+  s.textAttr = static_cast<uint8_t>((s.textAttr & 0x8F) | ((color & 7) << 4));
+}
+
+void lowVideo() { state().textAttr &= 0xF7; }
+void highVideo() { state().textAttr |= 0x08; }
+void normVideo() { state().textAttr = 0x07; }
+
+void write(std::string_view text) {
+  for (char c : text) putByte(static_cast<uint8_t>(c));
+}
+
+void write(char c) { putByte(static_cast<uint8_t>(c)); }
+
+void writeln(std::string_view text) {
+  write(text);
+  putByte(13);
+  putByte(10);
+}
+
+void write(long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*ld", width, value);
+  write(std::string_view(buf));
+}
+
+bool keyPressed() { return machine().console->waitInput(0); }
+
+char readKey() {
+  platform::Console& c = *machine().console;
+  if (!c.waitInput(0)) {
+    c.present(page());
+    while (!c.waitInput(-1)) {
+    }
+  }
+  return static_cast<char>(c.takeKey());
+}
+
+bool waitKeyUntil(int64_t deadlineMs) {
+  platform::Console& c = *machine().console;
+  if (c.waitInput(0)) return true;
+  c.present(page());
+  int64_t left = deadlineMs - machine().clock->monotonicMs();
+  if (left <= 0) return false;
+  return c.waitInput(static_cast<int>(left));
+}
+
+std::string readLine() {
+  std::string line;
+  for (;;) {
+    uint8_t k = static_cast<uint8_t>(readKey());
+    if (k == 0) {
+      readKey();  // the scan code of an extended key: no effect here
+    } else if (k == 13) {
+      writeln();
+      return line;
+    } else if (k == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        write("\b \b");
+      }
+    } else if (k >= 32 && line.size() < 127) {
+      line.push_back(static_cast<char>(k));
+      write(static_cast<char>(k));
+    }
+  }
+}
+
+void delay(int ms) {
+  platform::Console& c = *machine().console;
+  c.present(page());
+  if (ms > 0) c.sleep(ms);
+}
+
+void sound(int hz) { machine().console->tone(hz); }
+void noSound() { machine().console->tone(0); }
+void present() { machine().console->present(page()); }
+
+}  // namespace crt

@@ -1,0 +1,53 @@
+#pragma once
+// The text-screen library over the video page: a text window that confines
+// cursor positioning, output, clearing and scrolling; text attributes; key
+// reading; delays and the speaker. Positions given to gotoXY and returned by
+// whereX/whereY are 1-based and relative to the text window.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace crt {
+
+struct State {
+  int windMinX = 0, windMinY = 0;   // 0-based absolute corners of the text window
+  int windMaxX = 79, windMaxY = 24;
+  uint8_t textAttr = 0x07;
+};
+State& state();
+void resetState();
+
+void window(int left, int top, int right, int bottom);  // ignored when invalid
+void clrScr();
+void clrEol();
+void gotoXY(int column, int row);  // ignored outside the window
+int whereX();
+int whereY();
+void textColor(int color);       // low four bits and the blink bit
+void textBackground(int color);  // low three bits
+void lowVideo();
+void highVideo();
+void normVideo();
+
+// Output at the cursor: CR, LF, backspace and bell (7) act; every other byte
+// is shown as its character. Wraps at the window's right edge and scrolls the
+// window at its bottom.
+void write(std::string_view text);
+void write(char c);
+void writeln(std::string_view text = {});
+void write(long value, int width = 0);  // an integer right-aligned in width
+
+bool keyPressed();   // a key is waiting; does not wait
+char readKey();      // waits; an extended key gives 0, then its scan code
+// Presents the page and waits until a key is waiting or the monotonic clock
+// has reached deadlineMs. True when a key is waiting.
+bool waitKeyUntil(int64_t deadlineMs);
+// Reads a line from the keyboard, echoing what is typed until Enter.
+std::string readLine();
+
+void delay(int ms);
+void sound(int hz);
+void noSound();
+void present();  // sends the page to the display now
+
+}  // namespace crt

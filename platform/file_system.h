@@ -1,0 +1,72 @@
+#pragma once
+// One interface over the machine's files, in the manner of an Env: calls
+// return 0 or an errno value and never throw. The real one wraps POSIX; a
+// fault-injecting one wraps another and fails a chosen call.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class FileSystem {
+ public:
+  enum class Mode {
+    ReadWrite,  // an existing file, for reading and writing
+    ReadOnly,   // an existing file, for reading
+    Create,     // created, or emptied when it exists; reading and writing
+  };
+  virtual ~FileSystem() = default;
+  virtual int open(const std::string& name, Mode mode, int& handle) = 0;
+  // Reads up to n bytes; got < n only at the end of the file.
+  virtual int read(int handle, void* buffer, size_t n, size_t& got) = 0;
+  virtual int write(int handle, const void* buffer, size_t n) = 0;
+  virtual int seek(int handle, int64_t offset) = 0;
+  virtual int size(int handle, int64_t& bytes) = 0;
+  virtual int truncate(int handle, int64_t bytes) = 0;
+  virtual int close(int handle) = 0;
+  virtual int remove(const std::string& name) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Free bytes of the file system that holds the folder.
+  virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;
+};
+
+// Plain POSIX calls on names relative to the working directory.
+std::unique_ptr<FileSystem> makePosixFileSystem();
+
+// Passes every call to `inner`, except that call number `failAt` (counted
+// from 1 over all calls, or only over calls named `only` when given: "open",
+// "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
+// "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
+// does nothing.
+class FaultInjectingFileSystem : public FileSystem {
+ public:
+  explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+  void failCall(int failAt, int err, std::string only = "") {
+    failAt_ = failAt; err_ = err; only_ = std::move(only); count_ = 0;
+  }
+  // Free space reported instead of the real one (for the status lines).
+  void setFreeSpace(uint64_t bytes) { freeSpaceOverride_ = bytes; haveFreeSpace_ = true; }
+  int calls() const { return count_; }
+
+  int open(const std::string& name, Mode mode, int& handle) override;
+  int read(int handle, void* buffer, size_t n, size_t& got) override;
+  int write(int handle, const void* buffer, size_t n) override;
+  int seek(int handle, int64_t offset) override;
+  int size(int handle, int64_t& bytes) override;
+  int truncate(int handle, int64_t bytes) override;
+  int close(int handle) override;
+  int remove(const std::string& name) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int freeSpace(const std::string& folder, uint64_t& bytes) override;
+
+ private:
+  bool fails(const char* what);
+  FileSystem& inner_;
+  int failAt_ = 0, err_ = 0, count_ = 0;
+  std::string only_;
+  uint64_t freeSpaceOverride_ = 0;
+  bool haveFreeSpace_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// Files of fixed-size records and text files with the runtime's semantics.
+// Every failure raises a RunTimeError with the code of the failing operation,
+// placed where the caller called.
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+using Where = std::source_location;
+
+// The file system the program's files go through (the real one unless a
+// test installs another). Never null.
+FileSystem& fileSystem();
+void setFileSystem(FileSystem* fs);  // nullptr: back to the real one
+
+class RecordFile {
+ public:
+  explicit RecordFile(int recordSize = 1) : recordSize_(recordSize) {}
+  ~RecordFile();  // closes quietly
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  void assign(const std::string& name) { name_ = name; }
+  const std::string& name() const { return name_; }
+  void setRecordSize(int size) { recordSize_ = size; }
+  int recordSize() const { return recordSize_; }
+  bool isOpen() const { return handle_ >= 0; }
+
+  void reset(Where w = Where::current());    // open an existing file (2 when missing)
+  void rewrite(Where w = Where::current());  // create it, or empty it
+  void close(Where w = Where::current());    // 103 when not open
+  // Records counted from 0; seek to size() is the end, beyond it is 100.
+  void seek(int64_t record, Where w = Where::current());
+  void read(void* record, Where w = Where::current());   // 100 past the end
+  void write(const void* record, Where w = Where::current());
+  int64_t position(Where w = Where::current()) const;
+  int64_t size(Where w = Where::current()) const;  // whole records
+  bool eof(Where w = Where::current()) const;
+  void truncate(Where w = Where::current());       // drops everything from the position on
+  void erase(Where w = Where::current());          // the named file, which must be closed
+  void rename(const std::string& to, Where w = Where::current());
+
+ private:
+  std::string name_;
+  int recordSize_;
+  int handle_ = -1;
+  int64_t position_ = 0;
+};
+
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void assign(const std::string& name) { name_ = name; }
+  bool isOpen() const { return handle_ >= 0; }
+  void reset(Where w = Where::current());    // for reading (2 when missing)
+  void rewrite(Where w = Where::current());  // for writing, created or emptied
+  void close(Where w = Where::current());
+  bool eof(Where w = Where::current());
+  // The rest of the line, at most maxLength characters of it; the rest of
+  // the line and its end are skipped. Empty at the end of the file.
+  std::string readLine(size_t maxLength = 255, Where w = Where::current());
+  // Skips blanks and line ends, takes the characters up to the next blank or
+  // line end as a number (106 when they are not one), then skips the rest of
+  // the line. 0 when the file ends first.
+  int32_t readInteger(Where w = Where::current());
+  void writeText(const std::string& text, Where w = Where::current());
+  void writeLine(const std::string& text, Where w = Where::current());  // CR LF after it
+
+ private:
+  int peek();
+  std::string name_;
+  int handle_ = -1;
+  bool writing_ = false;
+  std::vector<char> data_;  // the whole file, when reading
+  size_t at_ = 0;
+};
+
+bool fileExists(const std::string& name);
+void eraseFile(const std::string& name, Where w = Where::current());
+void renameFile(const std::string& from, const std::string& to, Where w = Where::current());
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/headless.h"
+
+#include <ctime>
+
+#include "platform/crt.h"
+
+namespace platform {
+
+HeadlessMachine::HeadlessMachine(ColorCapability colors, uint8_t mode) : colors_(colors) {
+  start_ = DateTime{1991, 12, 20, 15, 4, 5, 0};
+  installMachine(this, this, mode);
+}
+
+HeadlessMachine::~HeadlessMachine() {
+  if (machine().console == this) {
+    machine().console = nullptr;
+    machine().clock = nullptr;
+  }
+}
+
+void HeadlessMachine::key(int code) {
+  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}});
+  pendingAt_ = 0;
+}
+
+void HeadlessMachine::extended(int scanCode) {
+  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}});
+  pendingAt_ = 0;
+}
+
+void HeadlessMachine::keys(const std::string& text) {
+  for (char c : text) key(static_cast<uint8_t>(c));
+}
+
+void HeadlessMachine::typeAhead(const std::string& bytes) {
+  for (char c : bytes) typed_.push_back(static_cast<uint8_t>(c));
+}
+
+void HeadlessMachine::keyAt(int64_t ms, int code) {
+  pendingAt_ = ms;
+  key(code);
+}
+
+void HeadlessMachine::setNow(const DateTime& t) { start_ = t; }
+
+uint8_t HeadlessMachine::charAt(int column, int row) const { return page().charAt(column - 1, row - 1); }
+uint8_t HeadlessMachine::attrAt(int column, int row) const { return page().attrAt(column - 1, row - 1); }
+
+std::string HeadlessMachine::text(int column, int row, int length) const {
+  std::string s;
+  for (int i = 0; i < length; ++i) {
+    int cell = (row - 1) * VideoPage::kColumns + column - 1 + i;
+    if (cell >= VideoPage::kColumns * VideoPage::kRows) break;
+    s.push_back(static_cast<char>(page().bytes[cell * 2]));
+  }
+  return s;
+}
+
+std::string HeadlessMachine::row(int r) const { return text(1, r, VideoPage::kColumns); }
+
+void HeadlessMachine::present(const VideoPage&) { ++presents_; }
+
+bool HeadlessMachine::waitInput(int timeoutMs) {
+  if (!typed_.empty()) return true;
+  if (timeoutMs == 0 || script_.empty()) {
+    if (timeoutMs < 0 && script_.empty()) throw ScriptExhausted();
+    if (timeoutMs > 0) nowMs_ += timeoutMs;
+    return false;
+  }
+  // The user types the next key now, or when its time has come.
+  const Scripted& next = script_.front();
+  int64_t due = next.atMs > nowMs_ ? next.atMs : nowMs_;
+  if (timeoutMs > 0 && due > nowMs_ + timeoutMs) {
+    nowMs_ += timeoutMs;
+    return false;
+  }
+  nowMs_ = due;
+  for (uint8_t b : next.bytes) typed_.push_back(b);
+  script_.pop_front();
+  return true;
+}
+
+int HeadlessMachine::takeKey() {
+  if (typed_.empty()) return -1;
+  int b = typed_.front();
+  typed_.pop_front();
+  return b;
+}
+
+void HeadlessMachine::sleep(int ms) {
+  nowMs_ += ms;
+  slept_ += ms;
+}
+
+DateTime HeadlessMachine::now() {
+  std::tm t{};
+  t.tm_year = start_.year - 1900;
+  t.tm_mon = start_.month - 1;
+  t.tm_mday = start_.day;
+  t.tm_hour = start_.hour;
+  t.tm_min = start_.minute;
+  t.tm_sec = start_.second;
+  t.tm_isdst = 0;
+  int64_t ms = start_.hundredths * 10 + nowMs_;
+  t.tm_sec += static_cast<int>(ms / 1000);
+  timegm(&t);  // normalises the fields
+  DateTime d{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+             static_cast<int>((ms % 1000) / 10)};
+  return d;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+// The test twin of the terminal and the clock: keys come from a script, time
+// is a fake clock that moves only when the program waits, and the page can be
+// read back cell by cell.
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+// Thrown when the program waits for a key that the script does not hold.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script is exhausted") {}
+};
+
+class HeadlessMachine : public Console, public Clock {
+ public:
+  // Installs itself as the machine (page mode 3 colour, 7 monochrome).
+  explicit HeadlessMachine(ColorCapability colors = ColorCapability::Color, uint8_t mode = 3);
+  ~HeadlessMachine() override;
+
+  // Script. Each key is typed when the program next waits for input, and not
+  // before: the program never sees two scripted keys waiting at once unless
+  // they were queued with typeAhead.
+  void key(int code);                       // a character key, 0..255
+  void extended(int scanCode);              // 0, then the scan code
+  void keys(const std::string& text);       // one character key per byte
+  void typeAhead(const std::string& bytes);  // bytes waiting at once, right now
+  // The next scripted key is typed only once the clock has reached this
+  // many milliseconds after the start.
+  void keyAt(int64_t ms, int code);
+  size_t scriptLeft() const { return script_.size(); }
+
+  // Clock.
+  void setNow(const DateTime& t);  // the local time at monotonic 0
+  int64_t elapsedMs() const { return nowMs_; }
+
+  // Reading back.
+  const VideoPage& page() const { return machine().page; }
+  uint8_t charAt(int column, int row) const;  // 1-based, as the screen positions
+  uint8_t attrAt(int column, int row) const;
+  std::string text(int column, int row, int length) const;  // raw CP437 bytes
+  std::string row(int row) const;                            // all 80 cells
+  int bells() const { return bells_; }
+  const std::vector<int>& tones() const { return tones_; }  // every tone switched on, in Hz
+  int presents() const { return presents_; }
+  int64_t totalSleptMs() const { return slept_; }
+
+  // Console
+  void present(const VideoPage& page) override;
+  bool waitInput(int timeoutMs) override;
+  int takeKey() override;
+  void sleep(int ms) override;
+  void bell() override { ++bells_; }
+  void tone(int hz) override {
+    if (hz > 0) tones_.push_back(hz);
+  }
+  ColorCapability colors() override { return colors_; }
+
+  // Clock
+  DateTime now() override;
+  int64_t monotonicMs() override { return nowMs_; }
+
+ private:
+  struct Scripted {
+    int64_t atMs;
+    std::vector<uint8_t> bytes;
+  };
+  std::deque<Scripted> script_;
+  std::deque<uint8_t> typed_;
+  ColorCapability colors_;
+  DateTime start_;
+  int64_t nowMs_ = 0;
+  int64_t pendingAt_ = 0;
+  int64_t slept_ = 0;
+  int bells_ = 0, presents_ = 0;
+  std::vector<int> tones_;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then runs every test: unit and end-to-end
+# tests on the default build, and the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+top="$(cd "$(dirname "$0")" && pwd)"
+cd "$top"
+"$top/tools/setup.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+status=0
+ctest --preset default || status=1
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize || status=1
+exit $status
