@@ -1,0 +1,16 @@
+#pragma once
+// The PC character set (code page 437): how each of its 256 characters looks
+// in Unicode, a plain-ASCII stand-in for terminals without Unicode, and the
+// way back from a typed Unicode character.
+#include <cstdint>
+
+namespace platform::cp437 {
+
+// The Unicode code point that shows character c (0 shows as a blank).
+char32_t toUnicode(uint8_t c);
+// A printable ASCII character (32..126) that stands for c.
+char toAscii(uint8_t c);
+// The character of the set that shows u, or -1 when the set has none.
+int fromUnicode(char32_t u);
+
+}  // namespace platform::cp437

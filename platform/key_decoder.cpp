@@ -1,0 +1,240 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr size_t kMaxSequence = 32;
+
+// The first number of a parameter string such as "1;5" or "15", or -1.
+int firstParameter(const std::string& params) {
+  int n = -1;
+  for (char c : params) {
+    if (c < '0' || c > '9') break;
+    n = (n < 0 ? 0 : n * 10) + (c - '0');
+    if (n > 1000) return -1;
+  }
+  return n;
+}
+
+// CSI n ~ (and rxvt's n ^, n $, n @ with modifiers).
+int tildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return scan::kHome;
+    case 4: case 8: return scan::kEnd;
+    case 2: return scan::kIns;
+    case 3: return scan::kDel;
+    case 5: return scan::kPgUp;
+    case 6: return scan::kPgDn;
+    case 11: case 12: case 13: case 14: case 15: return scan::kF1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return scan::kF1 + 5 + (n - 17);
+    default: return -1;
+  }
+}
+
+// The final byte shared by CSI and SS3: arrows, Home, End, F1..F4.
+int letterKey(uint8_t final) {
+  switch (final) {
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P': case 'Q': case 'R': case 'S': return scan::kF1 + (final - 'P');
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) feed(p[i]);
+}
+
+int KeyDecoder::take() {
+  if (keys_.empty()) return -1;
+  int k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void KeyDecoder::extended(uint8_t scanCode) {
+  keys_.push_back(0);
+  keys_.push_back(scanCode);
+}
+
+void KeyDecoder::character(char32_t u) {
+  // Only characters of the upper half: a typed glyph of the lower half
+  // would otherwise arrive as a control key (a heart as Ctrl-C).
+  int c = cp437::fromUnicode(u);
+  if (c >= 128) keys_.push_back(static_cast<uint8_t>(c));
+}
+
+void KeyDecoder::ground(uint8_t b) {
+  if (b == kEsc) {
+    state_ = State::Escape;
+  } else if (b == 127) {
+    keys_.push_back(8);
+  } else if (b == 0) {
+    // Ctrl-Space: a lone 0 would be taken for the start of an extended key.
+  } else if (b < 128) {
+    keys_.push_back(b);
+  } else if (!utf8_) {
+    character(b);
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    state_ = State::Utf8, codePoint_ = b & 0x1F, utf8Left_ = 1, utf8Min_ = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    state_ = State::Utf8, codePoint_ = b & 0x0F, utf8Left_ = 2, utf8Min_ = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    state_ = State::Utf8, codePoint_ = b & 0x07, utf8Left_ = 3, utf8Min_ = 0x10000;
+  }
+  // Any other byte cannot start a UTF-8 character: dropped.
+}
+
+void KeyDecoder::feed(uint8_t b) {
+  switch (state_) {
+    case State::Ground:
+      ground(b);
+      return;
+
+    case State::Escape:
+      state_ = State::Ground;
+      params_.clear();
+      if (b == '[') {
+        state_ = State::Csi;
+      } else if (b == 'O') {
+        state_ = State::Ss3;
+      } else if (b >= '1' && b <= '9') {
+        extended(static_cast<uint8_t>(scan::kF1 + (b - '1')));  // Alt+1..Alt+9
+      } else if (b == '0') {
+        extended(scan::kF10);  // Alt+0
+      } else {
+        // Esc, then a key typed quickly after it.
+        keys_.push_back(kEsc);
+        ground(b);
+      }
+      return;
+
+    case State::Csi:
+      if (params_.empty() && b == '[') {
+        state_ = State::CsiLinux;
+      } else if (b >= 0x40 && b <= 0x7E) {
+        state_ = State::Ground;
+        csiFinal(b);
+      } else if (b == '$' && !params_.empty()) {
+        state_ = State::Ground;  // rxvt's Shift variant of CSI n ~
+        csiFinal(b);
+      } else if (b >= 0x20 && b <= 0x3F) {
+        params_.push_back(static_cast<char>(b));
+        if (params_.size() > kMaxSequence) state_ = State::Skip;
+      } else {
+        // Not a sequence after all: drop what was held.
+        state_ = State::Ground;
+        if (b < 0x20 || b >= 0x80) ground(b);
+      }
+      return;
+
+    case State::Skip:
+      // The rest of a sequence far too long to be a key, up to its end.
+      if (b < 0x20 || b >= 0x80) {
+        state_ = State::Ground;
+        ground(b);
+      } else if (b >= 0x40) {
+        state_ = State::Ground;
+      }
+      return;
+
+    case State::CsiLinux:
+      state_ = State::Ground;
+      if (b >= 'A' && b <= 'E') extended(static_cast<uint8_t>(scan::kF1 + (b - 'A')));
+      else if (b < 0x20 || b >= 0x80) ground(b);
+      return;
+
+    case State::Ss3:
+      if (b >= 0x40 && b <= 0x7E) {
+        state_ = State::Ground;
+        ss3Final(b);
+      } else if (b >= 0x30 && b <= 0x3F) {
+        params_.push_back(static_cast<char>(b));  // a modifier, as in ESC O 5 A
+        if (params_.size() > kMaxSequence) state_ = State::Skip;
+      } else {
+        state_ = State::Ground;
+        if (b < 0x20 || b >= 0x80) ground(b);
+      }
+      return;
+
+    case State::Utf8:
+      if ((b & 0xC0) != 0x80) {
+        state_ = State::Ground;  // a broken character: dropped
+        ground(b);
+        return;
+      }
+      codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+      if (--utf8Left_ == 0) {
+        state_ = State::Ground;
+        if (codePoint_ >= utf8Min_ && codePoint_ <= 0x10FFFF && (codePoint_ < 0xD800 || codePoint_ > 0xDFFF))
+          character(codePoint_);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::csiFinal(uint8_t final) {
+  int key = -1;
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    key = tildeKey(firstParameter(params_));
+  } else if (params_.empty() || params_.rfind("1;", 0) == 0) {
+    key = letterKey(final);  // plain, or with a modifier: CSI 1;5A
+  }
+  if (key >= 0) extended(static_cast<uint8_t>(key));
+}
+
+void KeyDecoder::ss3Final(uint8_t final) {
+  int key = letterKey(final);
+  if (key >= 0) {
+    extended(static_cast<uint8_t>(key));
+    return;
+  }
+  // The keypad in application mode.
+  if (!params_.empty()) return;
+  if (final >= 'p' && final <= 'y') {
+    keys_.push_back(static_cast<uint8_t>('0' + (final - 'p')));
+    return;
+  }
+  switch (final) {
+    case 'M': keys_.push_back(13); break;
+    case 'j': keys_.push_back('*'); break;
+    case 'k': keys_.push_back('+'); break;
+    case 'l': keys_.push_back(','); break;
+    case 'm': keys_.push_back('-'); break;
+    case 'n': keys_.push_back('.'); break;
+    case 'o': keys_.push_back('/'); break;
+    default: break;
+  }
+}
+
+void KeyDecoder::timeout() {
+  switch (state_) {
+    case State::Escape:
+      keys_.push_back(kEsc);
+      break;
+    case State::Csi:
+    case State::Ss3:
+      // Esc and then [ or O typed by hand, not a sequence cut short.
+      if (params_.empty()) {
+        keys_.push_back(kEsc);
+        keys_.push_back(state_ == State::Csi ? '[' : 'O');
+      }
+      break;
+    default:
+      break;
+  }
+  state_ = State::Ground;
+  params_.clear();
+}
+
+}  // namespace platform
