@@ -17,6 +17,7 @@ class FileSystem {
     Create,     // created, or emptied when it exists; reading and writing
   };
   virtual ~FileSystem() = default;
+  // Only plain files open: a directory gives EISDIR, a device or FIFO EACCES.
   virtual int open(const std::string& name, Mode mode, int& handle) = 0;
   // Reads up to n bytes; got < n only at the end of the file.
   virtual int read(int handle, void* buffer, size_t n, size_t& got) = 0;
@@ -26,6 +27,7 @@ class FileSystem {
   virtual int truncate(int handle, int64_t bytes) = 0;
   virtual int close(int handle) = 0;
   virtual int remove(const std::string& name) = 0;
+  // Never replaces an existing file: EEXIST when `to` exists.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   // Free bytes of the file system that holds the folder.
   virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;
@@ -38,7 +40,8 @@ std::unique_ptr<FileSystem> makePosixFileSystem();
 // from 1 over all calls, or only over calls named `only` when given: "open",
 // "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
 // "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
-// does nothing.
+// does nothing; a failing close still releases the handle. calls() counts the
+// calls counted so far (since the last failCall).
 class FaultInjectingFileSystem : public FileSystem {
  public:
   explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}

@@ -31,7 +31,13 @@ class RecordFile {
   int recordSize() const { return recordSize_; }
   bool isOpen() const { return handle_ >= 0; }
 
+  // Every operation but assign, erase and rename needs the file open: 103
+  // when it is not. Opening an open file closes it first; opening, erasing or
+  // renaming with no name assigned is 102.
   void reset(Where w = Where::current());    // open an existing file (2 when missing)
+  // The same, for reading only (files that may be write-protected, as the
+  // help files); write and truncate then fail with 5.
+  void resetReadOnly(Where w = Where::current());
   void rewrite(Where w = Where::current());  // create it, or empty it
   void close(Where w = Where::current());    // 103 when not open
   // Records counted from 0; seek to size() is the end, beyond it is 100.
@@ -42,14 +48,22 @@ class RecordFile {
   int64_t size(Where w = Where::current()) const;  // whole records
   bool eof(Where w = Where::current()) const;
   void truncate(Where w = Where::current());       // drops everything from the position on
-  void erase(Where w = Where::current());          // the named file, which must be closed
+  // The named file, which must be closed (5 when open). rename never
+  // replaces an existing file (5); afterwards the file is assigned to `to`.
+  void erase(Where w = Where::current());
   void rename(const std::string& to, Where w = Where::current());
 
  private:
+  void open(FileSystem::Mode mode, Where w);
+  void checkOpen(Where w) const;
+  void moveTo(int64_t byte, bool writing, Where w);
   std::string name_;
   int recordSize_;
   int handle_ = -1;
+  bool readOnly_ = false;
   int64_t position_ = 0;
+  int64_t osAt_ = -1;  // where the handle stands, in bytes; -1 unknown
+  std::vector<unsigned char> buffer_;
 };
 
 class TextFile {
@@ -59,6 +73,9 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
+  // Lines end with CR LF, LF or CR; a Ctrl-Z (26) ends the text. Reading a
+  // file open for writing is 104, writing one open for reading 105, any of
+  // them on a closed file 103. Writes reach the file at once.
   void assign(const std::string& name) { name_ = name; }
   bool isOpen() const { return handle_ >= 0; }
   void reset(Where w = Where::current());    // for reading (2 when missing)
@@ -68,15 +85,20 @@ class TextFile {
   // The rest of the line, at most maxLength characters of it; the rest of
   // the line and its end are skipped. Empty at the end of the file.
   std::string readLine(size_t maxLength = 255, Where w = Where::current());
-  // Skips blanks and line ends, takes the characters up to the next blank or
-  // line end as a number (106 when they are not one), then skips the rest of
-  // the line. 0 when the file ends first.
+  // Skips blanks, tabs and line ends, takes the characters up to the next
+  // blank, tab or line end as a number (106 when they are not one), then
+  // skips the rest of the line. 0 when the file ends first. A number is an
+  // optional sign and decimal digits or "$" and hexadecimal digits, within
+  // 32 bits (106 beyond); callers keep as many bits as they need.
   int32_t readInteger(Where w = Where::current());
   void writeText(const std::string& text, Where w = Where::current());
   void writeLine(const std::string& text, Where w = Where::current());  // CR LF after it
 
  private:
-  int peek();
+  void checkReading(Where w) const;
+  void checkWriting(Where w) const;
+  int peek();  // the next character, or -1 at the end of the text
+  void skipLine();
   std::string name_;
   int handle_ = -1;
   bool writing_ = false;
@@ -84,8 +106,11 @@ class TextFile {
   size_t at_ = 0;
 };
 
+// True when the file can be opened for reading and closed again; creates
+// and changes nothing, never raises.
 bool fileExists(const std::string& name);
 void eraseFile(const std::string& name, Where w = Where::current());
+// Never replaces an existing file: 5 when `to` exists.
 void renameFile(const std::string& from, const std::string& to, Where w = Where::current());
 
 }  // namespace platform

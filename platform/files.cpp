@@ -1,0 +1,327 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/run_time_error.h"
+
+namespace platform {
+namespace {
+
+struct FilesState {
+  FileSystem* installed = nullptr;  // a test's file system, or none
+};
+
+FilesState& state() {
+  static FilesState s;
+  return s;
+}
+
+FileSystem& posixFileSystem() {
+  static std::unique_ptr<FileSystem> fs = makePosixFileSystem();
+  return *fs;
+}
+
+void check(int err, bool writing, Where w) {
+  if (err != 0) raise(codeForErrno(err, writing), w);
+}
+
+}  // namespace
+
+FileSystem& fileSystem() {
+  FileSystem* fs = state().installed;
+  return fs ? *fs : posixFileSystem();
+}
+
+void setFileSystem(FileSystem* fs) { state().installed = fs; }
+
+// ---------------------------------------------------------------- RecordFile
+
+RecordFile::~RecordFile() {
+  if (handle_ >= 0) fileSystem().close(handle_);
+}
+
+void RecordFile::open(FileSystem::Mode mode, Where w) {
+  if (handle_ >= 0) {
+    fileSystem().close(handle_);
+    handle_ = -1;
+  }
+  if (name_.empty()) raise(102, w);
+  if (recordSize_ < 1) raise(6, w);
+  int h = -1;
+  check(fileSystem().open(name_, mode, h), mode == FileSystem::Mode::Create, w);
+  handle_ = h;
+  readOnly_ = mode == FileSystem::Mode::ReadOnly;
+  position_ = 0;
+  osAt_ = 0;
+}
+
+void RecordFile::reset(Where w) { open(FileSystem::Mode::ReadWrite, w); }
+void RecordFile::resetReadOnly(Where w) { open(FileSystem::Mode::ReadOnly, w); }
+void RecordFile::rewrite(Where w) { open(FileSystem::Mode::Create, w); }
+
+void RecordFile::checkOpen(Where w) const {
+  if (handle_ < 0) raise(103, w);
+}
+
+void RecordFile::close(Where w) {
+  checkOpen(w);
+  int h = handle_;
+  handle_ = -1;
+  position_ = 0;
+  osAt_ = -1;
+  check(fileSystem().close(h), !readOnly_, w);
+}
+
+void RecordFile::moveTo(int64_t byte, bool writing, Where w) {
+  if (osAt_ == byte) return;
+  int err = fileSystem().seek(handle_, byte);
+  if (err != 0) {
+    osAt_ = -1;
+    raise(codeForErrno(err, writing), w);
+  }
+  osAt_ = byte;
+}
+
+void RecordFile::seek(int64_t record, Where w) {
+  checkOpen(w);
+  if (record < 0 || record > size(w)) raise(100, w);
+  moveTo(record * recordSize_, false, w);
+  position_ = record;
+}
+
+void RecordFile::read(void* record, Where w) {
+  checkOpen(w);
+  moveTo(position_ * recordSize_, false, w);
+  // Read aside first, so that a failed read leaves the caller's record as it was.
+  buffer_.resize(static_cast<size_t>(recordSize_));
+  size_t got = 0;
+  int err = fileSystem().read(handle_, buffer_.data(), buffer_.size(), got);
+  if (err != 0) {
+    osAt_ = -1;
+    raise(codeForErrno(err, false), w);
+  }
+  osAt_ += static_cast<int64_t>(got);
+  if (got < buffer_.size()) raise(100, w);  // no whole record left
+  std::memcpy(record, buffer_.data(), buffer_.size());
+  ++position_;
+}
+
+void RecordFile::write(const void* record, Where w) {
+  checkOpen(w);
+  if (readOnly_) raise(5, w);
+  moveTo(position_ * recordSize_, true, w);
+  int err = fileSystem().write(handle_, record, static_cast<size_t>(recordSize_));
+  if (err != 0) {
+    osAt_ = -1;
+    raise(codeForErrno(err, true), w);
+  }
+  osAt_ += recordSize_;
+  ++position_;
+}
+
+int64_t RecordFile::position(Where w) const {
+  checkOpen(w);
+  return position_;
+}
+
+int64_t RecordFile::size(Where w) const {
+  checkOpen(w);
+  int64_t bytes = 0;
+  check(fileSystem().size(handle_, bytes), false, w);
+  return bytes / recordSize_;
+}
+
+bool RecordFile::eof(Where w) const { return position(w) >= size(w); }
+
+void RecordFile::truncate(Where w) {
+  checkOpen(w);
+  if (readOnly_) raise(5, w);
+  check(fileSystem().truncate(handle_, position_ * recordSize_), true, w);
+}
+
+void RecordFile::erase(Where w) {
+  if (handle_ >= 0) raise(5, w);
+  if (name_.empty()) raise(102, w);
+  check(fileSystem().remove(name_), true, w);
+}
+
+void RecordFile::rename(const std::string& to, Where w) {
+  if (handle_ >= 0) raise(5, w);
+  if (name_.empty()) raise(102, w);
+  check(fileSystem().rename(name_, to), true, w);
+  name_ = to;
+}
+
+// ------------------------------------------------------------------ TextFile
+
+namespace {
+constexpr int kCtrlZ = 26;
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+TextFile::~TextFile() {
+  if (handle_ >= 0) fileSystem().close(handle_);
+}
+
+void TextFile::reset(Where w) {
+  if (handle_ >= 0) {
+    fileSystem().close(handle_);
+    handle_ = -1;
+  }
+  if (name_.empty()) raise(102, w);
+  FileSystem& fs = fileSystem();
+  int h = -1;
+  check(fs.open(name_, FileSystem::Mode::ReadOnly, h), false, w);
+  data_.clear();
+  constexpr size_t kChunk = 4096;
+  for (;;) {
+    size_t old = data_.size(), got = 0;
+    data_.resize(old + kChunk);
+    int err = fs.read(h, data_.data() + old, kChunk, got);
+    data_.resize(old + got);
+    if (err != 0) {
+      fs.close(h);
+      data_.clear();
+      raise(codeForErrno(err, false), w);
+    }
+    if (got < kChunk) break;
+  }
+  // A Ctrl-Z marks the end of the text; what follows it is not read.
+  for (size_t i = 0; i < data_.size(); ++i)
+    if (data_[i] == kCtrlZ) {
+      data_.resize(i);
+      break;
+    }
+  handle_ = h;
+  writing_ = false;
+  at_ = 0;
+}
+
+void TextFile::rewrite(Where w) {
+  if (handle_ >= 0) {
+    fileSystem().close(handle_);
+    handle_ = -1;
+  }
+  if (name_.empty()) raise(102, w);
+  int h = -1;
+  check(fileSystem().open(name_, FileSystem::Mode::Create, h), true, w);
+  handle_ = h;
+  writing_ = true;
+  data_.clear();
+  at_ = 0;
+}
+
+void TextFile::close(Where w) {
+  if (handle_ < 0) raise(103, w);
+  int h = handle_;
+  handle_ = -1;
+  data_.clear();
+  at_ = 0;
+  check(fileSystem().close(h), writing_, w);
+}
+
+void TextFile::checkReading(Where w) const {
+  if (handle_ < 0) raise(103, w);
+  if (writing_) raise(104, w);
+}
+
+void TextFile::checkWriting(Where w) const {
+  if (handle_ < 0) raise(103, w);
+  if (!writing_) raise(105, w);
+}
+
+int TextFile::peek() { return at_ < data_.size() ? static_cast<unsigned char>(data_[at_]) : -1; }
+
+void TextFile::skipLine() {
+  int c;
+  while ((c = peek()) != -1 && !isLineEnd(c)) ++at_;
+  if (c == '\r') {
+    ++at_;
+    if (peek() == '\n') ++at_;
+  } else if (c == '\n') {
+    ++at_;
+  }
+}
+
+bool TextFile::eof(Where w) {
+  checkReading(w);
+  return at_ >= data_.size();
+}
+
+std::string TextFile::readLine(size_t maxLength, Where w) {
+  checkReading(w);
+  size_t start = at_;
+  while (at_ < data_.size() && !isLineEnd(peek())) ++at_;
+  std::string line(data_.data() + start, std::min(at_ - start, maxLength));
+  skipLine();
+  return line;
+}
+
+int32_t TextFile::readInteger(Where w) {
+  checkReading(w);
+  int c;
+  while ((c = peek()) != -1 && (isBlank(c) || isLineEnd(c))) ++at_;
+  if (c == -1) return 0;
+  size_t start = at_;
+  while ((c = peek()) != -1 && !isBlank(c) && !isLineEnd(c)) ++at_;
+  const std::string token(data_.data() + start, at_ - start);
+  skipLine();
+
+  size_t i = 0;
+  bool negative = false;
+  if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
+  bool hex = i < token.size() && token[i] == '$';
+  if (hex) ++i;
+  if (i == token.size()) raise(106, w);
+  uint64_t value = 0;
+  for (; i < token.size(); ++i) {
+    char d = token[i];
+    int digit;
+    if (d >= '0' && d <= '9') digit = d - '0';
+    else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
+    else raise(106, w);
+    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    if (value > 0xFFFFFFFFull) raise(106, w);
+  }
+  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) raise(106, w);
+  // Hexadecimal takes all 32 bits ("$FFFFFFFF" is -1), then the sign.
+  uint32_t bits = static_cast<uint32_t>(value);
+  if (negative) bits = 0u - bits;
+  return static_cast<int32_t>(bits);
+}
+
+void TextFile::writeText(const std::string& text, Where w) {
+  checkWriting(w);
+  if (text.empty()) return;
+  check(fileSystem().write(handle_, text.data(), text.size()), true, w);
+}
+
+void TextFile::writeLine(const std::string& text, Where w) {
+  checkWriting(w);
+  const std::string line = text + "\r\n";
+  check(fileSystem().write(handle_, line.data(), line.size()), true, w);
+}
+
+// ------------------------------------------------------------------- by name
+
+bool fileExists(const std::string& name) {
+  try {
+    FileSystem& fs = fileSystem();
+    int h = -1;
+    if (fs.open(name, FileSystem::Mode::ReadOnly, h) != 0) return false;
+    return fs.close(h) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void eraseFile(const std::string& name, Where w) { check(fileSystem().remove(name), true, w); }
+
+void renameFile(const std::string& from, const std::string& to, Where w) {
+  check(fileSystem().rename(from, to), true, w);
+}
+
+}  // namespace platform

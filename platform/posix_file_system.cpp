@@ -1,0 +1,148 @@
+// The real file system: POSIX calls on names relative to the working
+// directory, exact names, errno passed back unchanged.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/file_system.h"
+
+namespace platform {
+namespace {
+
+// A name with a NUL in it would silently name another file.
+bool badName(const std::string& name) { return name.empty() || name.find('\0') != std::string::npos; }
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int open(const std::string& name, Mode mode, int& handle) override {
+    handle = -1;
+    if (badName(name)) return ENOENT;
+    // Non-blocking only for the open itself, so that a FIFO lying under a
+    // data file's name cannot hang the program; it is refused below.
+    int flags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+      case Mode::ReadWrite: flags |= O_RDWR; break;
+      case Mode::ReadOnly: flags |= O_RDONLY; break;
+      case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    int fd;
+    do fd = ::open(name.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    // Only plain files are files here: a directory or a device under the
+    // name is refused, as the machine's own file calls would refuse it.
+    struct stat st;
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (S_ISDIR(st.st_mode)) err = EISDIR;
+    else if (!S_ISREG(st.st_mode)) err = EACCES;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err) {
+      ::close(fd);
+      return err;
+    }
+    handle = fd;
+    return 0;
+  }
+
+  int read(int handle, void* buffer, size_t n, size_t& got) override {
+    got = 0;
+    char* p = static_cast<char*>(buffer);
+    while (got < n) {
+      ssize_t r = ::read(handle, p + got, n - got);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (r == 0) break;  // end of the file
+      got += static_cast<size_t>(r);
+    }
+    return 0;
+  }
+
+  int write(int handle, const void* buffer, size_t n) override {
+    const char* p = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+      ssize_t w = ::write(handle, p + done, n - done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (w == 0) return ENOSPC;
+      done += static_cast<size_t>(w);
+    }
+    return 0;
+  }
+
+  int seek(int handle, int64_t offset) override {
+    if (offset < 0) return EINVAL;
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+  }
+
+  int size(int handle, int64_t& bytes) override {
+    struct stat st;
+    if (::fstat(handle, &st) != 0) {
+      bytes = 0;
+      return errno;
+    }
+    bytes = st.st_size;
+    return 0;
+  }
+
+  int truncate(int handle, int64_t bytes) override {
+    if (bytes < 0) return EINVAL;
+    int r;
+    do r = ::ftruncate(handle, static_cast<off_t>(bytes));
+    while (r != 0 && errno == EINTR);
+    return r != 0 ? errno : 0;
+  }
+
+  int close(int handle) override {
+    // The descriptor is gone even when close reports EINTR: never retried.
+    if (::close(handle) != 0 && errno != EINTR) return errno;
+    return 0;
+  }
+
+  int remove(const std::string& name) override {
+    if (badName(name)) return ENOENT;
+    struct stat st;
+    // Only files are erased; a directory is not this call's business.
+    if (::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EACCES;
+    return ::unlink(name.c_str()) != 0 ? errno : 0;
+  }
+
+  int rename(const std::string& from, const std::string& to) override {
+    if (badName(from)) return ENOENT;
+    if (badName(to)) return ENOENT;
+    // A rename never replaces a file that already has the new name.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse by itself: look first.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+  }
+
+  int freeSpace(const std::string& folder, uint64_t& bytes) override {
+    bytes = 0;
+    struct statvfs v;
+    const std::string where = folder.empty() ? "." : folder;
+    int r;
+    do r = ::statvfs(where.c_str(), &v);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) return errno;
+    bytes = static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> makePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+}  // namespace platform

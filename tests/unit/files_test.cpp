@@ -1,0 +1,393 @@
+// Record files, text files and the error codes their failures raise.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <source_location>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// Each test runs in a fresh empty folder made the working directory.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("parvella-files-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    setFileSystem(nullptr);
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  static void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path home_, dir_;
+};
+
+// The run-time error the call raised, if any.
+std::optional<RunTimeError> errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunTimeError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+int codeOf(const std::function<void()>& call) {
+  auto e = errorOf(call);
+  return e ? e->code : 0;
+}
+
+// A record file of 4-byte records for the tests below.
+constexpr int kSize = 4;
+
+// ----------------------------------------------------------- error mapping
+
+struct ErrorCase {
+  const char* what;
+  int err;            // errno the fault injector returns (0: no fault)
+  const char* only;   // the call that fails
+  std::function<void(FaultInjectingFileSystem&)> act;
+  int code;
+};
+
+TEST_F(FilesTest, EveryFailureRaisesItsCode) {
+  auto real = makePosixFileSystem();
+  const std::string data = "AAAABBBB";
+  auto openData = [](RecordFile& f) { f.assign("DATA.DAT"); f.reset(); };
+  const ErrorCase cases[] = {
+      {"missing file", 0, "", [](auto&) { RecordFile f(kSize); f.assign("NONE.DAT"); f.reset(); }, 2},
+      {"missing text file", 0, "", [](auto&) { TextFile t; t.assign("NONE.CNF"); t.reset(); }, 2},
+      {"path through a file", 0, "",
+       [](auto&) { RecordFile f(kSize); f.assign("DATA.DAT/X.DAT"); f.rewrite(); }, 3},
+      {"too many open files", EMFILE, "open", [&](auto&) { RecordFile f(kSize); openData(f); }, 4},
+      {"read-only file opened read/write", EACCES, "open",
+       [&](auto&) { RecordFile f(kSize); openData(f); }, 5},
+      {"not permitted", EPERM, "open", [&](auto&) { RecordFile f(kSize); openData(f); }, 5},
+      {"a folder as a file", 0, "",
+       [](auto&) { fs::create_directory("SUB"); RecordFile f(kSize); f.assign("SUB"); f.reset(); }, 5},
+      {"bad handle", EBADF, "read",
+       [&](auto&) { RecordFile f(kSize); openData(f); char r[kSize]; f.read(r); }, 6},
+      {"write-protected disk", EROFS, "open",
+       [](auto&) { TextFile t; t.assign("PARVELLA.CNF"); t.rewrite(); }, 150},
+      {"disk full", ENOSPC, "write",
+       [&](auto&) { RecordFile f(kSize); openData(f); f.write("CCCC"); }, 101},
+      {"file too large", EFBIG, "write",
+       [&](auto&) { RecordFile f(kSize); openData(f); f.write("CCCC"); }, 101},
+      {"quota", EDQUOT, "write",
+       [](auto&) { TextFile t; t.assign("PARVELLA.CNF"); t.rewrite(); t.writeLine("15"); }, 101},
+      {"I/O error reading", EIO, "read",
+       [&](auto&) { RecordFile f(kSize); openData(f); char r[kSize]; f.read(r); }, 100},
+      {"I/O error reading text", EIO, "read", [](auto&) { TextFile t; t.assign("DATA.DAT"); t.reset(); }, 100},
+      {"I/O error writing", EIO, "write",
+       [&](auto&) { RecordFile f(kSize); openData(f); f.write("CCCC"); }, 101},
+      {"I/O error sizing", EIO, "size", [&](auto&) { RecordFile f(kSize); openData(f); f.size(); }, 100},
+      {"I/O error truncating", EIO, "truncate",
+       [&](auto&) { RecordFile f(kSize); openData(f); f.truncate(); }, 101},
+      {"read past the end", 0, "",
+       [&](auto&) { RecordFile f(kSize); openData(f); f.seek(2); char r[kSize]; f.read(r); }, 100},
+      {"seek past the end", 0, "", [&](auto&) { RecordFile f(kSize); openData(f); f.seek(3); }, 100},
+      {"not a number", 0, "", [](auto&) { TextFile t; t.assign("DATA.DAT"); t.reset(); t.readInteger(); }, 106},
+      {"closed record file", 0, "", [](auto&) { RecordFile f(kSize); f.assign("DATA.DAT"); f.close(); }, 103},
+      {"closed text file", 0, "", [](auto&) { TextFile t; t.assign("DATA.DAT"); t.readLine(); }, 103},
+      {"text open for writing read", 0, "",
+       [](auto&) { TextFile t; t.assign("NEW.CNF"); t.rewrite(); t.readInteger(); }, 104},
+      {"text open for reading written", 0, "",
+       [](auto&) { TextFile t; t.assign("DATA.DAT"); t.reset(); t.writeLine("x"); }, 105},
+      {"erase a missing file", 0, "", [](auto&) { eraseFile("NONE.DAT"); }, 2},
+      {"erase an open file", 0, "", [&](auto&) { RecordFile f(kSize); openData(f); f.erase(); }, 5},
+      {"rename onto an existing file", 0, "", [](auto&) { put("OTHER.DAT", "x"); renameFile("DATA.DAT", "OTHER.DAT"); }, 5},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("DATA.DAT", data);
+    FaultInjectingFileSystem faulty(*real);
+    faulty.failCall(c.err ? 1 : 0, c.err, c.only);
+    setFileSystem(&faulty);
+    EXPECT_EQ(codeOf([&] { c.act(faulty); }), c.code);
+    setFileSystem(nullptr);
+    // No case changes the file it failed on.
+    EXPECT_EQ(get("DATA.DAT"), data);
+    fs::remove_all("SUB");
+    fs::remove("OTHER.DAT");
+  }
+}
+
+TEST_F(FilesTest, ErrnoMapping) {
+  struct { int err; bool writing; uint16_t code; } cases[] = {
+      {ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4}, {EACCES, true, 5},
+      {EPERM, false, 5},  {EBADF, true, 6},    {EROFS, true, 150}, {ENOSPC, true, 101},
+      {EFBIG, true, 101}, {EDQUOT, true, 101}, {EIO, false, 100},  {EIO, true, 101},
+  };
+  for (auto c : cases) EXPECT_EQ(codeForErrno(c.err, c.writing), c.code) << c.err << " " << c.writing;
+}
+
+// The fault injector fails exactly the chosen call, and the failed write
+// leaves nothing behind.
+TEST_F(FilesTest, FaultInjectorFailsTheChosenCallOnly) {
+  auto real = makePosixFileSystem();
+  FaultInjectingFileSystem faulty(*real);
+  faulty.failCall(2, ENOSPC, "write");
+  setFileSystem(&faulty);
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.rewrite();
+  f.write("AAAA");
+  EXPECT_EQ(codeOf([&] { f.write("BBBB"); }), 101);
+  EXPECT_EQ(f.position(), 1);
+  f.write("CCCC");
+  EXPECT_EQ(faulty.calls(), 3);
+  f.close();
+  EXPECT_EQ(get("DATA.DAT"), "AAAACCCC");
+}
+
+// ------------------------------------------------------------ record files
+
+TEST_F(FilesTest, RecordPositionsCountWholeRecords) {
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.rewrite();
+  EXPECT_EQ(f.size(), 0);
+  EXPECT_TRUE(f.eof());
+  f.write("AAAA");
+  f.write("BBBB");
+  f.write("CCCC");
+  EXPECT_EQ(f.position(), 3);
+  EXPECT_EQ(f.size(), 3);
+  EXPECT_TRUE(f.eof());
+
+  char r[kSize + 1] = {};
+  f.seek(1);
+  f.read(r);
+  EXPECT_STREQ(r, "BBBB");
+  EXPECT_EQ(f.position(), 2);
+  EXPECT_FALSE(f.eof());
+  f.write("cccc");  // overwrites record 2
+  EXPECT_EQ(f.size(), 3);
+  f.seek(3);        // the end
+  f.write("DDDD");  // appends
+  EXPECT_EQ(f.size(), 4);
+  EXPECT_EQ(codeOf([&] { f.seek(5); }), 100);
+  EXPECT_EQ(codeOf([&] { f.seek(-1); }), 100);
+  EXPECT_EQ(f.position(), 4);
+  EXPECT_EQ(get("DATA.DAT"), "AAAABBBBccccDDDD");  // written through at once
+
+  f.seek(1);
+  f.truncate();
+  EXPECT_EQ(f.size(), 1);
+  EXPECT_TRUE(f.eof());
+  f.close();
+  EXPECT_EQ(get("DATA.DAT"), "AAAA");
+  EXPECT_EQ(codeOf([&] { f.close(); }), 103);
+
+  f.reset();  // reopened at its first record
+  EXPECT_EQ(f.position(), 0);
+  f.read(r);
+  EXPECT_STREQ(r, "AAAA");
+  f.rewrite();  // emptied
+  EXPECT_EQ(f.size(), 0);
+}
+
+TEST_F(FilesTest, TrailingPartialRecordIsNotARecord) {
+  put("DATA.DAT", "AAAABBBBCC");
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.reset();
+  EXPECT_EQ(f.size(), 2);
+  f.seek(2);
+  EXPECT_TRUE(f.eof());
+  char r[kSize + 1] = "zzzz";
+  EXPECT_EQ(codeOf([&] { f.read(r); }), 100);
+  EXPECT_STREQ(r, "zzzz");  // a failed read leaves the record as it was
+  EXPECT_EQ(f.position(), 2);
+  EXPECT_EQ(codeOf([&] { f.seek(3); }), 100);
+  f.write("DDDD");  // over the partial record
+  f.close();
+  EXPECT_EQ(get("DATA.DAT"), "AAAABBBBDDDD");
+}
+
+TEST_F(FilesTest, ResetNeedsTheFileAndCreatesNothing) {
+  RecordFile f(kSize);
+  f.assign("NONE.DAT");
+  EXPECT_EQ(codeOf([&] { f.reset(); }), 2);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_FALSE(fs::exists("NONE.DAT"));
+}
+
+TEST_F(FilesTest, ReadOnlyRecordFileRefusesWrites) {
+  put("HELP.HLP", "AAAABBBB");
+  RecordFile f(kSize);
+  f.assign("HELP.HLP");
+  f.resetReadOnly();
+  char r[kSize + 1] = {};
+  f.seek(1);
+  f.read(r);
+  EXPECT_STREQ(r, "BBBB");
+  EXPECT_EQ(codeOf([&] { f.write("CCCC"); }), 5);
+  f.seek(0);
+  EXPECT_EQ(codeOf([&] { f.truncate(); }), 5);
+  f.close();
+  EXPECT_EQ(get("HELP.HLP"), "AAAABBBB");
+}
+
+TEST_F(FilesTest, EraseAndRenameByAssignedName) {
+  put("SCATCH.DAT", "new");
+  put("OVERVIEW.DAT", "old");
+  RecordFile db(kSize), scratch(kSize);
+  db.assign("OVERVIEW.DAT");
+  scratch.assign("SCATCH.DAT");
+  EXPECT_EQ(codeOf([&] { scratch.rename("OVERVIEW.DAT"); }), 5);  // never replaces
+  EXPECT_EQ(get("OVERVIEW.DAT"), "old");
+  db.erase();
+  scratch.rename("OVERVIEW.DAT");
+  EXPECT_EQ(scratch.name(), "OVERVIEW.DAT");
+  EXPECT_FALSE(fs::exists("SCATCH.DAT"));
+  EXPECT_EQ(get("OVERVIEW.DAT"), "new");
+  EXPECT_EQ(codeOf([&] { db.erase(); db.erase(); }), 2);
+}
+
+// -------------------------------------------------------------- text files
+
+TEST_F(FilesTest, TextLinesEndInCrLfLfOrCr) {
+  const std::string longLine(70, 'x');
+  put("T.TXT", "first\r\nsecond\nthird\r" + longLine + "\r\n\r\nlast");
+  TextFile t;
+  t.assign("T.TXT");
+  t.reset();
+  EXPECT_EQ(t.readLine(60), "first");
+  EXPECT_EQ(t.readLine(60), "second");
+  EXPECT_EQ(t.readLine(60), "third");
+  EXPECT_EQ(t.readLine(60), std::string(60, 'x'));  // cut; the rest skipped
+  EXPECT_EQ(t.readLine(60), "");
+  EXPECT_FALSE(t.eof());
+  EXPECT_EQ(t.readLine(60), "last");
+  EXPECT_TRUE(t.eof());
+  EXPECT_EQ(t.readLine(60), "");
+  t.close();
+}
+
+TEST_F(FilesTest, TextIntegersFollowTheConfigurationRules) {
+  // A title, numbers with an empty line among them, then the file ends early.
+  put("PARVELLA.CNF", "Main Menu\r\n15\r\n\r\n$1F\r\n  -7 trailing words\r\n\t+3\n12");
+  TextFile t;
+  t.assign("PARVELLA.CNF");
+  t.reset();
+  EXPECT_EQ(t.readLine(60), "Main Menu");
+  EXPECT_EQ(t.readInteger(), 15);
+  EXPECT_EQ(t.readInteger(), 31);  // the empty line is skipped
+  EXPECT_EQ(t.readInteger(), -7);  // the rest of the line skipped
+  EXPECT_EQ(t.readInteger(), 3);
+  EXPECT_EQ(t.readInteger(), 12);
+  EXPECT_EQ(t.readInteger(), 0);   // missing at the end
+  EXPECT_EQ(t.readInteger(), 0);
+  t.close();
+}
+
+TEST_F(FilesTest, TextIntegerTokens) {
+  struct { const char* text; int32_t value; int code; } cases[] = {
+      {"42", 42, 0},           {"-0", 0, 0},          {"$ff", 255, 0},
+      {"-$1F", -31, 0},        {"$FFFFFFFF", -1, 0},  {"2147483647", 2147483647, 0},
+      {"-2147483648", INT32_MIN, 0}, {"2147483648", 0, 106}, {"$100000000", 0, 106},
+      {"12abc", 0, 106},       {"1.5", 0, 106},       {"$", 0, 106},
+      {"-", 0, 106},           {"x", 0, 106},         {"1F", 0, 106},
+      {"7\x1A" "9", 7, 0},     {"\x1A" "9", 0, 0},    // Ctrl-Z ends the text
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.text);
+    put("N.TXT", std::string(c.text) + "\r\n");
+    TextFile t;
+    t.assign("N.TXT");
+    t.reset();
+    int32_t got = -12345;
+    EXPECT_EQ(codeOf([&] { got = t.readInteger(); }), c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(got, c.value);
+    }
+  }
+}
+
+TEST_F(FilesTest, TextWritesReachTheFileAtOnce) {
+  put("PARVELLA.CNF", "old contents that are longer");
+  TextFile t;
+  t.assign("PARVELLA.CNF");
+  t.rewrite();
+  t.writeLine("Main Menu");
+  t.writeText("1");
+  t.writeLine("5");
+  EXPECT_EQ(get("PARVELLA.CNF"), "Main Menu\r\n15\r\n");  // before the close
+  t.close();
+  EXPECT_EQ(codeOf([&] { t.close(); }), 103);
+}
+
+TEST_F(FilesTest, FileExistsOpensAndChangesNothing) {
+  put("THERE.DAT", "abc");
+  fs::create_directory("FOLDER");
+  EXPECT_TRUE(fileExists("THERE.DAT"));
+  EXPECT_FALSE(fileExists("there.dat"));  // exact names
+  EXPECT_FALSE(fileExists("NONE.DAT"));
+  EXPECT_FALSE(fileExists("FOLDER"));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fs::exists("NONE.DAT"));
+  EXPECT_EQ(get("THERE.DAT"), "abc");
+
+  auto real = makePosixFileSystem();
+  FaultInjectingFileSystem faulty(*real);
+  setFileSystem(&faulty);
+  faulty.failCall(1, EIO, "close");
+  EXPECT_FALSE(fileExists("THERE.DAT"));  // a close that fails counts
+  faulty.failCall(1, EACCES, "open");
+  EXPECT_FALSE(fileExists("THERE.DAT"));
+}
+
+// ----------------------------------------------------- where errors come from
+
+TEST_F(FilesTest, ErrorPlaceIsTheCallersCall) {
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  TextFile t;
+  const ErrorPlace thisFile = ErrorPlace::of(std::source_location::current());
+
+  const uint16_t line1 = __LINE__; auto a = errorOf([&] { f.close(); });
+  const uint16_t line2 = __LINE__; auto b = errorOf([&] { f.eof(); });
+  const uint16_t line3 = __LINE__; auto c = errorOf([&] { t.readInteger(); });
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->place.segment, thisFile.segment);
+  EXPECT_EQ(a->place.offset, line1);
+  EXPECT_EQ(b->place.segment, thisFile.segment);
+  EXPECT_EQ(b->place.offset, line2);
+  EXPECT_EQ(c->place.offset, line3);
+  EXPECT_NE(a->place.offset, b->place.offset);
+
+  // An operating-system failure too; one call site gives one place, every time.
+  for (int i = 0; i < 3; ++i) {
+    const uint16_t line4 = __LINE__; auto e = errorOf([&] { eraseFile("NONE.DAT"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 2);
+    EXPECT_EQ(e->place.segment, thisFile.segment);
+    EXPECT_EQ(e->place.offset, line4);
+  }
+}
+
+}  // namespace
