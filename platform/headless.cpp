@@ -19,12 +19,12 @@ HeadlessMachine::~HeadlessMachine() {
 }
 
 void HeadlessMachine::key(int code) {
-  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}});
+  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}, nullptr});
   pendingAt_ = 0;
 }
 
 void HeadlessMachine::extended(int scanCode) {
-  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}});
+  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}, nullptr});
   pendingAt_ = 0;
 }
 
@@ -39,6 +39,10 @@ void HeadlessMachine::typeAhead(const std::string& bytes) {
 void HeadlessMachine::keyAt(int64_t ms, int code) {
   pendingAt_ = ms;
   key(code);
+}
+
+void HeadlessMachine::pause(std::function<void()> check) {
+  script_.push_back({0, {}, std::move(check)});
 }
 
 void HeadlessMachine::setNow(const DateTime& t) { start_ = t; }
@@ -62,11 +66,13 @@ void HeadlessMachine::present(const VideoPage&) { ++presents_; }
 
 bool HeadlessMachine::waitInput(int timeoutMs) {
   if (!typed_.empty()) return true;
-  if (timeoutMs == 0 || script_.empty()) {
-    if (timeoutMs < 0 && script_.empty()) throw ScriptExhausted();
-    if (timeoutMs > 0) nowMs_ += timeoutMs;
-    return false;
+  if (timeoutMs == 0) return false;
+  while (!script_.empty() && script_.front().check) {
+    std::function<void()> check = std::move(script_.front().check);
+    script_.pop_front();
+    check();
   }
+  if (script_.empty()) throw ScriptExhausted();
   // The user types the next key now, or when its time has come.
   const Scripted& next = script_.front();
   int64_t due = next.atMs > nowMs_ ? next.atMs : nowMs_;

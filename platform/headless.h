@@ -4,6 +4,7 @@
 // read back cell by cell.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 
 namespace platform {
 
-// Thrown when the program waits for a key that the script does not hold.
+// Thrown when the program waits for a key (with or without a time limit)
+// and the script holds none.
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script is exhausted") {}
 };
@@ -34,6 +36,9 @@ class HeadlessMachine : public Console, public Clock {
   // The next scripted key is typed only once the clock has reached this
   // many milliseconds after the start.
   void keyAt(int64_t ms, int code);
+  // Runs `check` when the program next waits for input after the keys
+  // scripted before it, then goes on with the script (which it may extend).
+  void pause(std::function<void()> check);
   size_t scriptLeft() const { return script_.size(); }
 
   // Clock.
@@ -70,6 +75,7 @@ class HeadlessMachine : public Console, public Clock {
   struct Scripted {
     int64_t atMs;
     std::vector<uint8_t> bytes;
+    std::function<void()> check;
   };
   std::deque<Scripted> script_;
   std::deque<uint8_t> typed_;

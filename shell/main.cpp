@@ -1,0 +1,4 @@
+#include "platform/terminal.h"
+#include "shell/main_state.h"
+
+int main() { return platform::runOnTerminal(parvellaMain); }

@@ -1,0 +1,136 @@
+#include "platform/crt.h"
+#include "shell/main_state.h"
+#include "toolkit/clock.h"
+#include "toolkit/frame.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+namespace {
+constexpr int kEntries = 4;
+constexpr int kF1 = 59, kF3 = 61, kF4 = 62;
+
+bool mainFunctionKey(int scan, int16_t&) {
+  MainState& s = mainState();
+  switch (scan) {
+    case kF1:
+      // The main help file comes with the help viewer.
+      break;
+    case kF3:
+      // The colour dialog comes with the colour file.
+      break;
+    case kF4:
+      s.clockOn = !s.clockOn;
+      break;
+  }
+  return false;
+}
+}  // namespace
+
+void setMenuTexts() {
+  MenuTable& t = mainState().menuTable;
+  t[1] = " COURSE OVERVIEWS AND COSTS";
+  t[2] = " GOLF COURSE DIRECTORY";
+  t[3] = " PERSONAL HANDICAP CALC.";
+  t[4] = " \"SETTING A TEE TIME\" TIPS";
+}
+
+void activateMainScreen() {
+  MainState& s = mainState();
+  s.colors.screenTitle = s.screenTitle;
+  ScreenContext screen;
+  screen.colors = &s.colors;
+  screen.clockOn = &s.clockOn;
+  screen.integerFieldLength = 5;
+  screen.labels = DialogLabels::MainMenu;
+  screen.clockColumn = 50;
+  screen.clockRow = 4;
+  screen.redraw = redrawMainScreen;
+  setActiveScreen(screen);
+}
+
+void redrawMainScreen() {
+  activateMainScreen();
+  drawScreenFrame();
+  showFreeDiskSpace();
+  drawMenuEntries(mainState().menuTable, kEntries);
+}
+
+void mainLoop() {
+  MainState& s = mainState();
+  activateMainScreen();
+  switch (s.currentModule) {
+    case 1: enterOverviewModule(); break;
+    case 2: enterDirectoryModule(); break;
+    case 3: enterHandicapModule(); break;
+    default: break;
+  }
+  crt::gotoXY(1, 1);
+  crt::clrScr();
+  crt::textBackground(0);
+  drawScreenFrame();
+  drawMenuEntries(s.menuTable, kEntries);
+
+  MenuDescription menu;
+  menu.entries = &s.menuTable;
+  menu.count = kEntries;
+  menu.lineWidth = 27;
+  menu.functionKey = mainFunctionKey;
+  do {
+    showFreeDiskSpace();
+    s.leaveRequested = false;
+    setCursorSize(1);
+    selectMenuItem(menu, s.menuSelection, s.leaveRequested);
+    if (s.leaveRequested) {
+      openWindow(15, 8, 65, 11, s.colors.messageFrame, s.colors.messageBackground);
+      crt::write(" Are you sure you want to exit? (Y/N) ");
+      if (!askYesNo()) s.leaveRequested = false;
+      closeWindow();
+    } else {
+      switch (s.menuSelection) {
+        case 1: enterOverviewModule(); break;
+        case 2: enterDirectoryModule(); break;
+        case 3: enterHandicapModule(); break;
+        case 4: break;  // the tips viewer comes with the help viewer
+      }
+    }
+  } while (!s.leaveRequested);
+
+  closeWindow();
+  closeWindow();
+  crt::textColor(15);
+  crt::textBackground(0);
+  setCursorSize(1);
+  crt::clrScr();
+  exitScreen();
+  s.exitScreenShown = true;
+}
+
+namespace {
+void runModule(uint8_t module, void (*run)()) {
+  MainState& s = mainState();
+  closeFiveWindows();
+  s.currentModule = module;
+  if (run) run();
+  s.currentModule = 0;
+  redrawMainScreen();
+}
+}  // namespace
+
+ModuleEntries& moduleEntries() {
+  static ModuleEntries entries;
+  return entries;
+}
+
+void enterOverviewModule() { runModule(1, moduleEntries().overview); }
+void enterDirectoryModule() { runModule(2, moduleEntries().directory); }
+void enterHandicapModule() {
+  MainState& s = mainState();
+  closeFiveWindows();
+  openWindow(1, 1, 79, 24, 0, 0);
+  s.currentModule = 3;
+  if (moduleEntries().handicap) moduleEntries().handicap();
+  s.currentModule = 0;
+  closeWindow();
+  redrawMainScreen();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The main program's state block, alive for the whole run.
+#include <cstdint>
+
+#include "toolkit/types.h"
+
+struct MainState {
+  uint8_t currentModule = 0;  // 0 none, 1 course overviews, 2 course directory, 3 handicap
+  bool exitScreenShown = false;
+  bool clockOn = false;
+  int16_t menuSelection = 0;
+  bool leaveRequested = false;
+  MenuTable menuTable;
+  std::string screenTitle;
+  ColorScheme colors;
+};
+
+MainState& mainState();
+
+// Start-up defaults of the main program, the colours loaded last.
+void loadDefaults();
+void setMenuTexts();
+void mainLoop();
+void exitScreen();
+// Makes the main menu the active screen (its colours, clock and redraw).
+void activateMainScreen();
+void redrawMainScreen();
+
+// What the first three entries run once inside their wrappers; a module
+// fills in its own when it comes (tests put theirs here).
+struct ModuleEntries {
+  void (*overview)() = nullptr;
+  void (*directory)() = nullptr;
+  void (*handicap)() = nullptr;
+};
+ModuleEntries& moduleEntries();
+
+void enterOverviewModule();
+void enterDirectoryModule();
+void enterHandicapModule();
+
+// The program: start-up, the main loop under the recovery handler, the end.
+int parvellaMain();

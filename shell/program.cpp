@@ -1,0 +1,69 @@
+#include <cstdio>
+
+#include "platform/break_guard.h"
+#include "platform/crt.h"
+#include "platform/run_time_error.h"
+#include "shell/main_state.h"
+#include "shell/recovery.h"
+#include "toolkit/windows.h"
+
+MainState& mainState() {
+  static MainState s;
+  return s;
+}
+
+void loadDefaults() {
+  MainState& s = mainState();
+  s = MainState{};
+  s.clockOn = true;
+  initWindowStack();
+  setMenuTexts();
+  s.menuSelection = 1;
+  s.screenTitle = "Main Menu";
+  ColorScheme& c = s.colors;
+  c.messageFrame = 15;
+  c.messageBackground = 1;
+  c.bottomText = 15;
+  c.bottomFunctionKey = 11;
+  c.bottomBackground = 4;
+  c.topText = 15;
+  c.topBackground = 1;
+  c.titleText = 10;
+  c.titleBackground = 1;
+  c.slideBar = 4;
+  c.pattern = 11;
+  c.helpForeground = 15;
+  c.helpBackground = 2;
+  c.reservedValue = 1;
+  activateMainScreen();
+  // The colour file is read here once it exists.
+  s.screenTitle = "Main Menu";
+  activateMainScreen();
+}
+
+void exitScreen() {
+  crt::clrScr();
+  crt::gotoXY(18, 2);
+  crt::write("Thank you for using \"PARVELLA\" ");
+  crt::gotoXY(10, 5);
+}
+
+int parvellaMain() {
+  mainState().currentModule = 0;
+  try {
+    loadDefaults();
+  } catch (const platform::RunTimeError& e) {
+    // No recovery yet: the runtime's own report ends the program.
+    char text[64];
+    std::snprintf(text, sizeof text, "Runtime error %u at %s:%s.", e.code, hexWord(e.place.segment).c_str(),
+                  hexWord(e.place.offset).c_str());
+    crt::writeln(text);
+    return e.code;
+  } catch (const platform::Halt& h) {
+    return h.exitCode;
+  }
+  platform::ignoreBreakSignals();
+  runUnderRecovery();
+  platform::restoreBreakSignals();
+  return 0;
+}

@@ -1,0 +1,132 @@
+#include <cstdint>
+#include <string>
+
+#include "headless_fixture.h"
+#include "platform/run_time_error.h"
+#include "shell/main_state.h"
+#include "shell/recovery.h"
+
+class RecoveryTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    moduleEntries() = ModuleEntries{};
+    loadDefaults();
+  }
+  void TearDown() override {
+    moduleEntries() = ModuleEntries{};
+    HeadlessTest::TearDown();
+  }
+  void runUntilIdle() {
+    try {
+      runUnderRecovery();
+    } catch (const platform::ScriptExhausted&) {
+    }
+  }
+};
+
+TEST(HexWord, FourUpperCaseDigits) {
+  EXPECT_EQ("0000", hexWord(0));
+  EXPECT_EQ("00FF", hexWord(255));
+  EXPECT_EQ("ABCD", hexWord(0xABCD));
+  EXPECT_EQ("FFFF", hexWord(0xFFFF));
+}
+
+TEST(ErrorMessages, TableAndUndefined) {
+  struct Case {
+    uint16_t code;
+    const char* text;
+  } cases[] = {{2, "File not found"},        {5, "File access denied"},   {100, "Disk read error"},
+               {101, "Disk write error"},    {106, "Invalid numeric format"}, {152, "Drive not ready"},
+               {206, "Floating pint underflow"}, {0, "Undefined error"},  {104, "Undefined error"},
+               {999, "Undefined error"}};
+  for (const Case& c : cases) EXPECT_EQ(c.text, errorMessage(c.code)) << c.code;
+}
+
+TEST_F(RecoveryTest, ErrorInAModuleIsReportedThenTheModuleStartsAgain) {
+  static int runs;
+  runs = 0;
+  moduleEntries().overview = [] {
+    if (++runs == 1) platform::raise(152);
+  };
+  m.key(13);  // enter the overview module
+  m.pause([&] {
+  // The red report window, waiting at " Press ENTER: ".
+  EXPECT_EQ(0xD5, m.charAt(10, 8));
+  EXPECT_EQ(0x4F, attr(10, 8));
+  EXPECT_EQ(" A problem has developed.", at(11, 9, 25));
+  EXPECT_EQ(" Address = ", at(11, 10, 11));
+  EXPECT_EQ(':', m.charAt(26, 10));
+  EXPECT_EQ(" Drive not ready.", at(11, 11, 17));
+  EXPECT_EQ(" Code    = 152", at(11, 12, 14));
+  EXPECT_EQ(std::string(59, ' '), at(11, 13, 59));
+  EXPECT_EQ(" Press ENTER: ", at(11, 14, 14));
+  EXPECT_EQ(1, m.bells());
+  });
+  m.keys("ab");
+  m.key(13);
+  runUntilIdle();
+  EXPECT_EQ(2, runs);  // restarted, then back to a fresh main menu
+  EXPECT_EQ(0, mainState().currentModule);
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  EXPECT_EQ(1, mainState().menuSelection);
+}
+
+TEST_F(RecoveryTest, AddressIsStableForTheSamePlace) {
+  std::string first, second;
+  for (std::string* seen : {&first, &second}) {
+    try {
+      platform::raise(2);
+    } catch (const platform::RunTimeError& e) {
+      *seen = hexWord(e.place.segment) + ":" + hexWord(e.place.offset);
+    }
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_NE("0000:0000", first);
+}
+
+TEST_F(RecoveryTest, PrinterFaultHasItsOwnShortMessage) {
+  moduleEntries().overview = [] { platform::raise(160); };
+  m.key(13);
+  runUntilIdle();
+  EXPECT_EQ("     Printer off line. Press ENTER: ", at(11, 10, 36));
+  EXPECT_EQ(std::string(59, ' '), at(11, 9, 59));
+}
+
+TEST_F(RecoveryTest, HaltRestartsTheRunningModule) {
+  static int runs;
+  runs = 0;
+  moduleEntries().directory = [] {
+    if (++runs == 1) throw platform::Halt{0};
+  };
+  m.extended(80);
+  m.key(13);
+  runUntilIdle();
+  EXPECT_EQ(2, runs);
+  EXPECT_EQ(0, m.bells());  // no report
+  EXPECT_EQ(0, mainState().currentModule);
+  EXPECT_FALSE(mainState().exitScreenShown);
+}
+
+TEST_F(RecoveryTest, AThousandErrorsDoNotGrowTheStack) {
+  static int runs;
+  static uintptr_t firstFrame, lastFrame;
+  runs = 0;
+  moduleEntries().overview = [] {
+    volatile int marker = 0;
+    uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+    if (runs == 0) firstFrame = here;
+    lastFrame = here;
+    if (++runs <= 1000) platform::raise(101);
+  };
+  m.key(13);
+  for (int i = 0; i < 1000; ++i) m.key(13);
+  m.key(27);
+  m.key('Y');
+  runUnderRecovery();
+  EXPECT_EQ(1001, runs);
+  EXPECT_EQ(firstFrame, lastFrame);
+  EXPECT_TRUE(mainState().exitScreenShown);
+  EXPECT_EQ("Thank you for using \"PARVELLA\" ", at(18, 2, 31));
+}

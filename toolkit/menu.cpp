@@ -1,0 +1,61 @@
+#include "toolkit/menu.h"
+
+#include "platform/crt.h"
+#include "toolkit/clock.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+namespace {
+constexpr char kPointer = '\x10';
+constexpr int kUp = 72, kDown = 80;
+}  // namespace
+
+std::string highlightedLine(const std::string& text, int lineWidth) {
+  return kPointer + text + spaces(lineWidth - static_cast<int>(text.size()));
+}
+
+std::string plainLine(const std::string& text, int lineWidth) {
+  return " " + text + spaces(lineWidth - static_cast<int>(text.size()));
+}
+
+void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested) {
+  const MenuTable entries = *menu.entries;
+  const ScreenContext& screen = activeScreen();
+  const ColorScheme& colors = *screen.colors;
+  auto writeLine = [&](bool highlighted) {
+    crt::gotoXY(1, selection + 1);
+    const std::string& text = entries[selection];
+    crt::write(highlighted ? highlightedLine(text, menu.lineWidth) : plainLine(text, menu.lineWidth));
+  };
+
+  crt::gotoXY(1, selection + 1);
+  crt::textBackground(colors.slideBar);
+  writeLine(true);
+  for (;;) {
+    waitForKey();
+    char k = crt::readKey();
+    if (k == 27) {
+      if (!crt::keyPressed()) {
+        leaveRequested = true;
+        return;
+      }
+      continue;
+    }
+    leaveRequested = false;
+    if (k == 13) break;
+    if (k != 0) continue;
+    int scan = static_cast<uint8_t>(crt::readKey());
+    if (menu.functionKey && menu.functionKey(scan, selection)) return;
+    if (!*screen.clockOn)
+      writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16),
+                  spaces(25));
+    crt::textBackground(isColorDisplay() ? colors.messageBackground : 0);
+    writeLine(false);
+    if (scan == kUp) --selection;
+    if (scan == kDown) ++selection;
+    selection = static_cast<int16_t>(((selection + menu.count - 1) % menu.count) + 1);
+    crt::textBackground(colors.slideBar);
+    writeLine(true);
+  }
+  leaveRequested = false;
+}

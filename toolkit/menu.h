@@ -1,0 +1,27 @@
+#pragma once
+// The highlight-bar selector of every menu: the main menu and the module
+// menus, each with its own entries, highlight width and function keys.
+#include <cstdint>
+#include <functional>
+
+#include "toolkit/types.h"
+
+struct MenuDescription {
+  const MenuTable* entries = nullptr;
+  int count = 0;
+  // Characters after the pointer in a highlighted line (spaces fill the entry
+  // text up to it): 27 in the main menu, 19 in the module menus.
+  int lineWidth = 27;
+  // Called with the scan code of every extended key before the highlight is
+  // redrawn. Returns true when the selector is to return at once (the
+  // selection may have been set).
+  std::function<bool(int scanCode, int16_t& selection)> functionKey;
+};
+
+// Shows the highlight bar in the current text window and returns when Enter
+// or Esc alone was pressed (then leaveRequested is set).
+void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested);
+
+// The lines the selector writes: the pointer or a blank, the text, blanks.
+std::string highlightedLine(const std::string& text, int lineWidth);
+std::string plainLine(const std::string& text, int lineWidth);

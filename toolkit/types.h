@@ -1,0 +1,63 @@
+#pragma once
+// Types shared by every screen: counted texts as they lie in records, the
+// colours of a screen, the menu texts.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A text of capacity N as it lies in memory and in files: a length byte,
+// then N character bytes. Bytes beyond the length are not significant.
+template <int N>
+struct CountedString {
+  uint8_t length = 0;
+  char chars[N] = {};
+
+  static constexpr int capacity = N;
+  // The significant characters; a length byte above the capacity (a damaged
+  // file) shows at most the capacity.
+  std::string str() const { return std::string(chars, std::min<int>(length, N)); }
+  void set(std::string_view text) {
+    length = static_cast<uint8_t>(std::min<size_t>(text.size(), N));
+    std::memcpy(chars, text.data(), length);
+  }
+  bool operator==(std::string_view text) const { return str() == text; }
+};
+
+// Little-endian 16-bit integer as it lies in records.
+struct Int16LE {
+  uint8_t bytes[2] = {};
+  int16_t get() const { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
+  void set(int v) {
+    bytes[0] = static_cast<uint8_t>(v & 0xFF);
+    bytes[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  }
+};
+
+struct ColorScheme {
+  std::string screenTitle;  // at most 60 characters
+  int16_t messageFrame = 0;
+  int16_t messageBackground = 0;
+  int16_t bottomText = 0;
+  int16_t bottomFunctionKey = 0;
+  int16_t bottomBackground = 0;
+  int16_t topText = 0;
+  int16_t topBackground = 0;
+  int16_t titleText = 0;
+  int16_t titleBackground = 0;
+  int16_t slideBar = 0;
+  int16_t pattern = 0;
+  int16_t helpForeground = 0;
+  int16_t helpBackground = 0;
+  int16_t reservedValue = 0;
+};
+
+// Menu texts, entries 1..12 at indexes 1..12 (index 0 unused).
+using MenuTable = std::array<std::string, 13>;
+
+// An attribute byte: background * 16 + foreground, taken as one byte.
+inline uint8_t attribute(int foreground, int background) {
+  return static_cast<uint8_t>(background * 16 + foreground);
+}
