@@ -1,0 +1,59 @@
+#pragma once
+// The console on a real terminal: the page drawn through ncursesw (only the
+// cells that changed), the keyboard read as raw bytes from standard input
+// and decoded into DOS key codes.
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/video_page.h"
+
+namespace platform {
+
+class CursesConsole final : public Console {
+ public:
+  // Curses is set up (newterm) before; wakeFd is read end of the pipe the
+  // window-size signal writes to. utf8: the locale's character set.
+  CursesConsole(bool utf8, ColorCapability capability, int wakeFd);
+
+  void present(const VideoPage& page) override;
+  bool waitInput(int timeoutMs) override;
+  int takeKey() override { return decoder_.take(); }
+  void sleep(int ms) override;
+  void bell() override;
+  void tone(int hz) override;
+  ColorCapability colors() override { return capability_; }
+  void suspend() override;
+  void resume() override;
+
+  // Puts the cursor style back to the terminal's own (at the end).
+  void resetCursorShape();
+
+ private:
+  enum class Palette { Mono, Eight, Sixteen };
+  void setUpColors();
+  void drawCell(int column, int row, uint8_t ch, uint8_t attr);
+  void drawNotice();
+  void placeCursor(const VideoPage& page);
+  void readInput(int timeoutMs);
+  void resized();
+  int64_t nowMs() const;
+
+  bool utf8_;
+  ColorCapability capability_;
+  int wakeFd_;
+  Palette palette_ = Palette::Mono;
+  bool cursorStyles_ = false;  // the terminal takes DECSCUSR
+  KeyDecoder decoder_;
+  int64_t lastByteMs_ = 0;
+
+  VideoPage last_;            // the page last presented
+  bool haveLast_ = false;
+  uint8_t shown_[VideoPage::kColumns * VideoPage::kRows * 2] = {};  // cells on the terminal
+  bool shownValid_ = false;
+  bool noticeShown_ = false;
+  int cursorVisibility_ = -1;  // what curs_set was last given
+  int cursorStyle_ = -1;       // the DECSCUSR style last sent
+};
+
+}  // namespace platform

@@ -1,0 +1,317 @@
+// Taking the terminal over for the program and giving it back at every end.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/curses_console.h"
+#include "platform/machine.h"
+#include "platform/real_clock.h"
+#include "platform/terminal.h"
+
+// Curses last, without its macros (they clash with ordinary names).
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace platform {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+
+struct TerminalState {
+  std::atomic<bool> active{false};  // the terminal is in the program's modes
+  SCREEN* screen = nullptr;
+  termios savedModes{};
+  int wakePipe[2] = {-1, -1};
+  // Written from a signal handler, so prepared beforehand: normal
+  // attributes, cursor visible, leave the alternate screen.
+  char resetSequence[256] = {};
+  size_t resetLength = 0;
+  std::unique_ptr<CursesConsole> console;
+  RealClock clock;
+  std::string exitMessage;
+  struct sigaction savedActions[64] = {};
+  bool atExitInstalled = false;
+};
+
+TerminalState& term() {
+  static TerminalState s;
+  return s;
+}
+
+void writeAll(const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(STDOUT_FILENO, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// A terminfo string without its padding marks ($<...>).
+void appendCapability(std::string& out, const char* s) {
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  for (; *s; ++s) {
+    if (s[0] == '$' && s[1] == '<') {
+      const char* close = std::strchr(s, '>');
+      if (close) {
+        s = close;
+        continue;
+      }
+    }
+    out.push_back(*s);
+  }
+}
+
+const char* capability(const char* name) { return tigetstr(const_cast<char*>(name)); }
+
+void prepareResetSequence() {
+  TerminalState& t = term();
+  std::string seq;
+  const char* cup = capability("cup");
+  if (cup && cup != reinterpret_cast<const char*>(-1)) appendCapability(seq, tiparm(cup, LINES - 1, 0));
+  appendCapability(seq, capability("sgr0"));
+  appendCapability(seq, capability("cnorm"));
+  appendCapability(seq, capability("rmcup"));
+  if (capability("Ss") && capability("Ss") != reinterpret_cast<const char*>(-1)) seq += "\x1b[0 q";
+  seq += "\r\n";
+  t.resetLength = std::min(seq.size(), sizeof t.resetSequence);
+  std::memcpy(t.resetSequence, seq.data(), t.resetLength);
+}
+
+// Safe inside a signal handler: only tcsetattr and write.
+void restoreFromSignal() {
+  TerminalState& t = term();
+  if (!t.active.exchange(false)) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &t.savedModes);
+  writeAll(t.resetSequence, t.resetLength);
+}
+
+void onEndSignal(int sig) {
+  restoreFromSignal();
+  _exit(128 + sig);
+}
+
+void onCrashSignal(int sig) {
+  restoreFromSignal();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered with the default action once the handler returns
+}
+
+void onWindowSize(int) {
+  int saved = errno;
+  char b = 1;
+  if (term().wakePipe[1] >= 0) (void)!::write(term().wakePipe[1], &b, 1);
+  errno = saved;
+}
+
+void setHandler(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+  sigaction(sig, &sa, &term().savedActions[sig]);
+}
+
+// Installed before curses starts, so that it keeps its own handlers out.
+void installHandlers() {
+  for (int sig : kEndSignals) setHandler(sig, onEndSignal);
+  for (int sig : kCrashSignals) setHandler(sig, onCrashSignal);
+  setHandler(SIGWINCH, onWindowSize);
+}
+
+void restoreHandlers() {
+  TerminalState& t = term();
+  for (int sig : kEndSignals) sigaction(sig, &t.savedActions[sig], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &t.savedActions[sig], nullptr);
+  sigaction(SIGWINCH, &t.savedActions[SIGWINCH], nullptr);
+}
+
+// Raw 8-bit input with no translation: CR stays 13, Ctrl-C, Ctrl-S and
+// Ctrl-Q reach the program as keys.
+void setInputModes() {
+  termios m{};
+  if (tcgetattr(STDIN_FILENO, &m) != 0) return;
+  m.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT | PARMRK);
+  m.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+  m.c_cflag |= CS8;
+  m.c_cc[VMIN] = 1;
+  m.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &m);
+  def_prog_mode();
+}
+
+bool start() {
+  TerminalState& t = term();
+  std::setlocale(LC_ALL, "");
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("parvella needs a terminal.\n", stderr);
+    return false;
+  }
+  tcgetattr(STDIN_FILENO, &t.savedModes);
+  if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) t.wakePipe[0] = t.wakePipe[1] = -1;
+  installHandlers();
+
+  ColorCapability capability = ColorCapability::Color;
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) {
+    // No description of this terminal: a plain one, colours unknown.
+    capability = ColorCapability::Unknown;
+    t.screen = newterm(const_cast<char*>("vt100"), stdout, stdin);
+  }
+  if (t.screen == nullptr) {
+    restoreHandlers();
+    std::fputs("parvella cannot use this terminal (set TERM).\n", stderr);
+    return false;
+  }
+  t.active = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  typeahead(-1);  // curses must never read the keyboard itself
+  setInputModes();
+  if (capability == ColorCapability::Color && !has_colors()) capability = ColorCapability::Monochrome;
+  prepareResetSequence();
+  t.console = std::make_unique<CursesConsole>(utf8, capability, t.wakePipe[0]);
+  installMachine(t.console.get(), &t.clock, 3);
+  return true;
+}
+
+// Puts the terminal back; curses is left for good.
+void leaveCurses() {
+  TerminalState& t = term();
+  if (!t.active.exchange(false)) return;
+  endwin();
+  if (t.console) t.console->resetCursorShape();
+  restoreHandlers();
+}
+
+std::string show(const std::string& cp437Text, bool utf8) {
+  std::string out;
+  for (unsigned char c : cp437Text) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (!utf8) {
+      out.push_back(cp437::toAscii(c));
+      continue;
+    }
+    char32_t u = cp437::toUnicode(c);
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
+void putCapability(const char* s) {
+  if (s && s != reinterpret_cast<const char*>(-1)) putp(s);
+}
+
+// The final page on the normal screen as plain text, the cursor where the
+// page has it, so the shell's prompt comes where the program left it.
+void leavePage(const VideoPage& page) {
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* cup = capability("cup");
+  bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
+  std::fflush(stdout);
+  if (addressable) putCapability(capability("clear"));
+  for (int row = 0; row < VideoPage::kRows; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < VideoPage::kColumns; ++col) {
+      uint8_t c = page.charAt(col, row);
+      if (c != ' ' && c != 0 && c != 255) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    if (first < 0) continue;
+    std::string text;
+    for (int col = first; col <= last; ++col) {
+      uint8_t c = page.charAt(col, row);
+      text.push_back(c == 0 ? ' ' : static_cast<char>(c));
+    }
+    if (addressable) {
+      putp(tiparm(cup, row, first));
+      std::fputs(show(text, utf8).c_str(), stdout);
+    } else {
+      std::fputs((std::string(static_cast<size_t>(first), ' ') + show(text, utf8) + "\n").c_str(), stdout);
+    }
+  }
+  if (addressable) putp(tiparm(cup, page.cursorRow, page.cursorColumn));
+  std::fflush(stdout);
+}
+
+void printExitMessage() {
+  TerminalState& t = term();
+  if (t.exitMessage.empty()) return;
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::string text = show(t.exitMessage, utf8);
+  if (text.back() != '\n') text += "\n";
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void finishNormally() {
+  if (!term().active) return;
+  leaveCurses();
+  leavePage(machine().page);
+  printExitMessage();
+}
+
+void atExit() { finishNormally(); }
+
+}  // namespace
+
+void setExitMessage(const std::string& text) { term().exitMessage = text; }
+
+int runOnTerminal(int (*program)()) {
+  if (!start()) return 1;
+  TerminalState& t = term();
+  if (!t.atExitInstalled) {
+    std::atexit(atExit);  // a program that calls exit() still gives the terminal back
+    t.atExitInstalled = true;
+  }
+  int code = 0;
+  try {
+    code = program();
+  } catch (const std::exception& e) {
+    leaveCurses();
+    std::fprintf(stderr, "parvella: %s\n", e.what());
+    printExitMessage();
+    return 255;
+  } catch (...) {
+    leaveCurses();
+    std::fputs("parvella: unexpected failure\n", stderr);
+    printExitMessage();
+    return 255;
+  }
+  finishNormally();
+  return code;
+}
+
+}  // namespace platform
