@@ -1,0 +1,121 @@
+#pragma once
+// A program run in a pseudo-terminal of 80 x 25 and read back through
+// libvterm, typing what xterm sends for each key: the end-to-end tests and
+// the benchmarks drive the installed programs with it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+// The installed program of that name under $PARVELLA_PREFIX/bin.
+std::string installedProgram(const std::string& name);
+
+// A fresh directory, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// One cell as the terminal shows it, colours as PC palette numbers 0..15
+// (bold over a dark colour counts as its bright colour).
+struct Cell {
+  char32_t ch = U' ';
+  int fg = 7;
+  int bg = 0;
+  bool bold = false, blink = false, reverse = false;
+};
+
+class Terminal {
+ public:
+  static constexpr int kColumns = 80, kRows = 25;
+
+  Terminal(int columns = kColumns, int rows = kRows);
+  ~Terminal();  // a program still running is killed
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Starts the program in dir with TERM=term and a UTF-8 locale.
+  bool start(const std::string& program, const std::string& dir, const std::string& term = "xterm-256color",
+             const std::vector<std::string>& extraEnv = {});
+
+  // Keys as xterm sends them.
+  void send(const std::string& bytes);
+  void type(const std::string& text) { send(text); }
+  void enter() { send("\r"); }
+  void esc() { send("\x1b"); }
+  void up() { send(cursorKey('A')); }
+  void down() { send(cursorKey('B')); }
+  void right() { send(cursorKey('C')); }
+  void left() { send(cursorKey('D')); }
+  void home() { send(cursorKey('H')); }
+  void end() { send(cursorKey('F')); }
+  void pageUp() { send("\x1b[5~"); }
+  void pageDown() { send("\x1b[6~"); }
+  void insert() { send("\x1b[2~"); }
+  void del() { send("\x1b[3~"); }
+  void functionKey(int n);  // F1..F12
+  // The window changes size, as when the user drags its edge.
+  void resize(int columns, int rows);
+
+  // Reads what the program writes for ms milliseconds.
+  void pump(int ms);
+  // Reads until pred holds or timeoutMs passed; true when it holds.
+  bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+  // Until the text (UTF-8) shows from (column, row), 1-based.
+  bool waitForText(int column, int row, const std::string& text, int timeoutMs = 5000);
+  // Until the program has written nothing for quietMs.
+  bool waitQuiet(int quietMs = 150, int timeoutMs = 5000);
+
+  Cell cell(int column, int row) const;               // 1-based
+  std::string text(int column, int row, int length) const;  // UTF-8
+  std::string row(int row) const;
+  bool hasText(int column, int row, const std::string& text) const { return this->text(column, row, static_cast<int>(utf8Length(text))) == text; }
+  std::pair<int, int> cursor() const;  // 1-based column, row
+  std::string dump() const;           // the whole screen, for failure messages
+
+  uint64_t bytesReceived() const { return received_; }
+  pid_t pid() const { return pid_; }
+  bool running();
+  // The exit status (the code, or 128 + the signal), or none at the timeout.
+  std::optional<int> waitExit(int timeoutMs = 5000);
+  // CPU seconds (user + system) used by the program that ended.
+  double childCpuSeconds() const { return cpuSeconds_; }
+
+  static size_t utf8Length(const std::string& s);
+
+ private:
+  std::string cursorKey(char final) const;
+  bool readOnce(int timeoutMs);
+  void reap(bool wait);
+
+  int columns_, rows_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  uint64_t received_ = 0;
+  double cpuSeconds_ = 0;
+  std::chrono::steady_clock::time_point lastOutput_;
+};
+
+}  // namespace e2e
