@@ -1,0 +1,12 @@
+#pragma once
+// The colour scheme of the active screen in PARVELLA.CNF, and the colour
+// dialog that changes it.
+#include <string>
+
+bool fileExists(const std::string& name);
+// Reads PARVELLA.CNF into the active screen's ColorScheme; runs the dialog
+// instead (which writes the file) when the file does not exist.
+void loadColorScheme();
+void saveColorScheme();
+void editColorScheme();
+void showColorPalette(int n);

@@ -1,0 +1,35 @@
+#pragma once
+// The one-line field editor, the integer and real fields on top of it, the
+// key reader, the rejection tone and the halt bound to Ctrl-C.
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/real6.h"
+
+// One key press: 1..127 for keys that produce a character, 128 + scan code
+// for extended keys.
+using KeyCode = uint8_t;
+namespace keys {
+constexpr KeyCode ctrlC = 3, backspace = 8, tab = 9, enter = 13, ctrlQ = 17, esc = 27;
+constexpr KeyCode home = 199, up = 200, left = 203, right = 205, end = 207, down = 208, del = 211;
+}  // namespace keys
+
+using CharacterSet = std::bitset<256>;
+using KeySet = std::bitset<256>;
+
+const CharacterSet& allowedCharacters();  // 32 (blank) to 122 (z)
+const KeySet& fieldTerminators();         // Tab, Enter, Esc, Up, Down
+
+KeyCode readKeyCode();
+// Edits text in place at (column, row) of the current text window; lastKey
+// is the key that ended the field, letters in upper case.
+void editLine(std::string& text, int maxLength, int column, int row, const CharacterSet& allowed,
+              const KeySet& terminators, KeyCode& lastKey);
+// Writes the message on the bottom row and ends the program run (exit code
+// 0) by throwing platform::Halt.
+[[noreturn]] void fatalStop(const std::string& message);
+void beep();
+// Field length: the active screen's integer field length (5, 4 or 3).
+void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed);
+void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed);

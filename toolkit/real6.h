@@ -1,0 +1,27 @@
+#pragma once
+// The 6-byte real of the records: byte 0 the exponent e with bias 129 (0
+// means the value 0), bytes 1..5 a 39-bit fraction f, least significant byte
+// first, in bits 0..38, and the sign s in bit 7 of byte 5. The value is
+// (-1)^s * 2^(e - 129) * (1 + f / 2^39).
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+
+struct Real6 {
+  uint8_t bytes[6] = {};
+
+  double toDouble() const;
+  // Rounds to the nearest Real6. Too large: the run-time error 205; too
+  // small: 0.
+  static Real6 fromDouble(double value, std::source_location where = std::source_location::current());
+  // A decimal number (optional sign, digits, optional point and fraction,
+  // optional exponent); nothing when the text is not one. Too large: 205.
+  static std::optional<Real6> parse(const std::string& text,
+                                    std::source_location where = std::source_location::current());
+  bool operator==(const Real6& other) const;
+};
+static_assert(sizeof(Real6) == 6);
+
+// The value with two decimals, right-aligned in at least `width` columns.
+std::string formatFixed2(const Real6& value, int width = 4);
