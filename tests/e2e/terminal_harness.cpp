@@ -108,10 +108,47 @@ std::string TempDir::read(const std::string& name) const {
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
 
+int Terminal::onTermProp(int prop, void* value, void* user) {
+  Terminal& t = *static_cast<Terminal*>(user);
+  const VTermValue& v = *static_cast<VTermValue*>(value);
+  switch (prop) {
+    case VTERM_PROP_CURSORVISIBLE: t.cursorVisible_ = v.boolean; break;
+    case VTERM_PROP_ALTSCREEN: t.altScreen_ = v.boolean; break;
+    case VTERM_PROP_REVERSE:
+      if (v.boolean) ++t.reverseVideo_;
+      break;
+    case VTERM_PROP_CURSORSHAPE:
+      t.cursorShape_ = v.number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorShape::Underline
+                       : v.number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::Bar
+                                                                      : CursorShape::Block;
+      break;
+    default: break;
+  }
+  return 1;
+}
+
+int Terminal::onBell(void* user) {
+  ++static_cast<Terminal*>(user)->bells_;
+  return 1;
+}
+
+namespace {
+VTermScreenCallbacks callbacks() {
+  VTermScreenCallbacks cb{};
+  cb.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+    return Terminal::onTermProp(static_cast<int>(prop), val, user);
+  };
+  cb.bell = [](void* user) { return Terminal::onBell(user); };
+  return cb;
+}
+}  // namespace
+
 Terminal::Terminal(int columns, int rows) : columns_(columns), rows_(rows) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks cb = callbacks();
+  vterm_screen_set_callbacks(screen_, &cb, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
   vterm_output_set_callback(vt_, answerTerminal, &master_);
@@ -137,6 +174,8 @@ bool Terminal::start(const std::string& program, const std::string& dir, const s
   if (pid < 0) return false;
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // a crash test leaves no core file
     setenv("TERM", term.c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("COLUMNS");

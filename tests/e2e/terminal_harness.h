@@ -90,6 +90,12 @@ class Terminal {
   std::string row(int row) const;
   bool hasText(int column, int row, const std::string& text) const { return this->text(column, row, static_cast<int>(utf8Length(text))) == text; }
   std::pair<int, int> cursor() const;  // 1-based column, row
+  bool cursorVisible() const { return cursorVisible_; }
+  enum class CursorShape { Block, Underline, Bar };
+  CursorShape cursorShape() const { return cursorShape_; }
+  bool alternateScreen() const { return altScreen_; }
+  int bells() const { return bells_; }
+  int reverseVideoSwitches() const { return reverseVideo_; }  // the visible flash turns it on
   std::string dump() const;           // the whole screen, for failure messages
 
   uint64_t bytesReceived() const { return received_; }
@@ -101,6 +107,10 @@ class Terminal {
   double childCpuSeconds() const { return cpuSeconds_; }
 
   static size_t utf8Length(const std::string& s);
+
+  // libvterm's callbacks.
+  static int onTermProp(int prop, void* value, void* user);
+  static int onBell(void* user);
 
  private:
   std::string cursorKey(char final) const;
@@ -116,6 +126,11 @@ class Terminal {
   uint64_t received_ = 0;
   double cpuSeconds_ = 0;
   std::chrono::steady_clock::time_point lastOutput_;
+  bool cursorVisible_ = true;
+  CursorShape cursorShape_ = CursorShape::Block;
+  bool altScreen_ = false;
+  int bells_ = 0;
+  int reverseVideo_ = 0;
 };
 
 }  // namespace e2e

@@ -1,0 +1,132 @@
+// The real terminal under the program: colours on other terminals, the
+// cursor, signals, a window of the wrong size, how keys arrive.
+#include <signal.h>
+
+#include <string>
+
+#include "e2e/parvella_fixture.h"
+
+namespace e2e {
+namespace {
+
+class TerminalTest : public ParvellaTest {};
+
+bool menuGone(const Terminal& t) { return !t.hasText(34, 3, "Main Menu"); }
+
+class EndSignals : public TerminalTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EndSignals, PutTheTerminalBack) {
+  int sig = GetParam();
+  startAtMainMenu();
+  ASSERT_TRUE(term.alternateScreen());
+  kill(term.pid(), sig);
+  std::optional<int> status = term.waitExit(5000);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 128 + sig);
+  EXPECT_FALSE(term.alternateScreen());
+  EXPECT_TRUE(term.cursorVisible());
+  EXPECT_EQ(term.cursorShape(), Terminal::CursorShape::Block);
+  EXPECT_TRUE(menuGone(term)) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, EndSignals, testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+                         [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
+
+TEST_F(TerminalTest, BreakSignalsAndCtrlCDoNothing) {
+  startAtMainMenu();
+  term.send("\x03");
+  kill(term.pid(), SIGINT);
+  kill(term.pid(), SIGQUIT);
+  term.pump(300);
+  ASSERT_TRUE(term.running());
+  EXPECT_TRUE(mainMenuShown(term)) << term.dump();
+  term.esc();
+  ASSERT_TRUE(term.waitForText(16, 9, " Are you sure you want to exit? (Y/N) "));
+  term.type("y");
+  std::optional<int> status = term.waitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
+TEST_F(TerminalTest, WrongAnswerRingsTheBell) {
+  startAtMainMenu();
+  term.esc();
+  ASSERT_TRUE(term.waitForText(16, 9, " Are you sure you want to exit? (Y/N) "));
+  int before = term.bells();
+  term.type("x");
+  EXPECT_TRUE(term.waitFor([&] { return term.bells() == before + 1; }, 3000));
+  term.type("n");
+  EXPECT_TRUE(term.waitFor([&] { return !term.hasText(16, 9, " Are you sure"); }, 3000));
+}
+
+TEST_F(TerminalTest, CursorIsAnUnderlineAtTheMenu) {
+  startAtMainMenu();
+  EXPECT_TRUE(term.cursorVisible());
+  EXPECT_EQ(term.cursorShape(), Terminal::CursorShape::Underline);
+}
+
+TEST_F(TerminalTest, SequenceSplitAcrossWritesIsStillOneKey) {
+  startAtMainMenu();
+  term.send("\x1b[");
+  term.pump(10);
+  term.send("B");
+  EXPECT_TRUE(term.waitForText(26, 13, "\u25BA GOLF COURSE DIRECTORY", 3000)) << term.dump();
+  term.pump(200);
+  EXPECT_FALSE(term.hasText(16, 9, " Are you sure")) << term.dump();
+}
+
+TEST_F(TerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
+  Terminal small(60, 20);
+  ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+  ASSERT_TRUE(small.waitFor([&] {
+    for (int row = 1; row <= 20; ++row)
+      if (small.row(row).find("Please enlarge the terminal") != std::string::npos) return true;
+    return false;
+  })) << small.dump();
+  small.resize(80, 25);
+  ASSERT_TRUE(reachMainMenu(small)) << small.dump();
+  EXPECT_TRUE(small.hasText(14, 22, "  F1: Help  F3:Colors   F4: Clock On/Off  ESC-Exit"));
+  // Larger than the page: the page stays at the top left.
+  small.resize(100, 30);
+  small.pump(300);
+  EXPECT_TRUE(mainMenuShown(small)) << small.dump();
+  EXPECT_EQ(small.text(81, 3, 20), std::string(20, ' '));
+}
+
+TEST_F(TerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
+  startAtMainMenu("xterm");
+  Cell title = term.cell(34, 3);
+  EXPECT_EQ(title.fg, 10);
+  EXPECT_EQ(title.bg, 1);
+  Cell pattern = term.cell(11, 8);
+  EXPECT_EQ(pattern.fg, 11);
+  EXPECT_EQ(pattern.bg, 0);
+  Cell key = term.cell(16, 22);  // the F of F1
+  EXPECT_EQ(key.fg, 11);
+  EXPECT_EQ(key.bg, 4);
+}
+
+TEST_F(TerminalTest, MonochromeTerminalUsesReverseAndBold) {
+  startAtMainMenu("vt100");
+  Cell title = term.cell(34, 3);
+  EXPECT_TRUE(title.reverse);
+  EXPECT_TRUE(title.bold);
+  Cell pattern = term.cell(11, 8);
+  EXPECT_FALSE(pattern.reverse);
+  EXPECT_TRUE(pattern.bold);
+}
+
+TEST_F(TerminalTest, UnknownTerminalStillRuns) {
+  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "no-such-terminal"));
+  EXPECT_TRUE(term.waitFor([&] {
+    for (int row = 1; row <= Terminal::kRows; ++row)
+      if (term.row(row).find("Main Menu") != std::string::npos ||
+          term.row(row).find("determine what kind of monitor") != std::string::npos)
+        return true;
+    return false;
+  })) << term.dump();
+  EXPECT_TRUE(term.running());
+}
+
+}  // namespace
+}  // namespace e2e
