@@ -116,6 +116,17 @@ TEST_F(TerminalTest, MonochromeTerminalUsesReverseAndBold) {
   EXPECT_TRUE(pattern.bold);
 }
 
+TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
+  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", {"LC_ALL=C"}));
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(34, 3, "Main Menu") && term.hasText(69, 24, ":"); }))
+      << term.dump();
+  term.waitQuiet(100);
+  EXPECT_TRUE(term.hasText(11, 8, ":::"));
+  EXPECT_TRUE(term.hasText(25, 10, "+==="));
+  EXPECT_TRUE(term.hasText(25, 12, "|> COURSE OVERVIEWS AND COSTS |"));
+  EXPECT_EQ(term.cell(11, 8).fg, 11);
+}
+
 TEST_F(TerminalTest, UnknownTerminalStillRuns) {
   ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "no-such-terminal"));
   EXPECT_TRUE(term.waitFor([&] {
