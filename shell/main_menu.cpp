@@ -4,6 +4,7 @@
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
+#include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool mainFunctionKey(int scan, int16_t&) {
   MainState& s = mainState();
   switch (scan) {
     case kF1:
-      // The main help file comes with the help viewer.
+      showHelpFile("PARVELLM.HLP", 1);
       break;
     case kF3:
       // The colour dialog comes with the colour file.
@@ -91,7 +92,7 @@ void mainLoop() {
         case 1: enterOverviewModule(); break;
         case 2: enterDirectoryModule(); break;
         case 3: enterHandicapModule(); break;
-        case 4: break;  // the tips viewer comes with the help viewer
+        case 4: showTipsFile(1); break;
       }
     }
   } while (!s.leaveRequested);

@@ -1,0 +1,148 @@
+#include "toolkit/viewer.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/crt.h"
+#include "platform/files.h"
+#include "toolkit/clock.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+#ifndef PARVELLA_DATADIR
+#define PARVELLA_DATADIR ""
+#endif
+#ifndef PARVELLA_BUILD_DATADIR
+#define PARVELLA_BUILD_DATADIR ""
+#endif
+
+namespace {
+constexpr int kRecordSize = 66;  // a length byte, then 65 characters
+
+struct Layout {
+  WindowRect window;
+  int linesPerPage;
+  int textColumn, firstRow;  // 1-based place of line 1 of a page
+  int pageStepBack;          // "-" goes back this many lines
+  int pagePromptColumn;
+  const char* endPrompt;
+  bool clockRuns;            // the prompts wait with the clock running
+};
+
+const Layout kHelp{{5, 6, 75, 25}, 15, 8, 7, 30, 11, "Press any key to exit help...", true};
+const Layout kTips{{5, 2, 75, 25}, 20, 10, 3, 40, 14, "Press any key to exit ...", false};
+const char* const kPagePrompt = "Press \"-\" or \"+\" or ESC to exit...";
+constexpr int kPromptRow = 24;
+
+// A whole key: an extended key is 0 and its scan code, given as -scan.
+int readWholeKey() {
+  char k = crt::readKey();
+  if (k == 0) return -static_cast<uint8_t>(crt::readKey());
+  return static_cast<uint8_t>(k);
+}
+
+void missingFile(const std::string& message) {
+  const ColorScheme& c = screenColors();
+  openWindow(20, 10, 60, 14, c.helpForeground, c.helpBackground);
+  crt::writeln(message);
+  crt::write(" Press any key...");
+  waitForKey();
+  readWholeKey();
+  closeWindow();
+}
+
+void leave(platform::RecordFile& file) {
+  file.close();
+  crt::textBackground(screenColors().messageBackground);
+  closeWindow();
+}
+
+void page(const std::string& path, int firstLine, const Layout& layout) {
+  const ColorScheme& c = screenColors();
+  const WindowRect& w = layout.window;
+  openWindow(w.left, w.top, w.right, w.bottom, c.helpForeground, c.helpBackground);
+  const uint8_t textAttr = attribute(c.helpForeground, c.helpBackground);
+  const uint8_t promptAttr = attribute(4, c.helpBackground);
+  platform::RecordFile file(kRecordSize);
+  file.assign(path);
+  file.resetReadOnly();
+  const int64_t lines = file.size();
+
+  int64_t line = firstLine < 1 ? 1 : firstLine;
+  int pageRow = 1;
+  for (;;) {
+    if (line > lines) {
+      writeDirect(10, kPromptRow - 1, promptAttr, layout.endPrompt);
+      if (layout.clockRuns) {
+        crt::gotoXY(40 - w.left, kPromptRow - w.top);
+        waitForKey();
+      }
+      readWholeKey();
+      leave(file);
+      return;
+    }
+    uint8_t record[kRecordSize];
+    file.seek(line - 1);
+    file.read(record);
+    const int length = record[0] > kRecordSize - 1 ? kRecordSize - 1 : record[0];
+    writeDirect(layout.textColumn - 1, layout.firstRow + pageRow - 2, textAttr,
+                std::string_view(reinterpret_cast<const char*>(record + 1), length));
+    ++pageRow;
+    ++line;
+    if (pageRow <= layout.linesPerPage) continue;
+
+    pageRow = 1;
+    writeDirect(layout.pagePromptColumn - 1, kPromptRow - 1, promptAttr, kPagePrompt);
+    int key;
+    do {
+      if (layout.clockRuns) waitForKey();
+      key = readWholeKey();
+    } while (key != '-' && key != '+' && key != 27);
+    crt::clrScr();
+    if (key == 27) {
+      leave(file);
+      return;
+    }
+    if (key == '-') {
+      line -= layout.pageStepBack;
+      if (line < 1) line = 1;
+    }
+  }
+}
+}  // namespace
+
+std::string locateDataFile(const std::string& fileName) {
+  if (platform::fileExists(fileName)) return fileName;
+  std::string folders[2];
+  const char* own = std::getenv("PARVELLA_HELP_DIR");
+  if (own && *own) {
+    folders[0] = own;
+  } else {
+    folders[0] = PARVELLA_DATADIR;
+    folders[1] = PARVELLA_BUILD_DATADIR;
+  }
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    std::string path = folder + "/" + fileName;
+    if (platform::fileExists(path)) return path;
+  }
+  return fileName;
+}
+
+void showHelpFile(const std::string& fileName, int firstLine) {
+  const std::string path = locateDataFile(fileName);
+  if (!platform::fileExists(path)) {
+    missingFile(" Help file " + fileName + " not found.");
+    return;
+  }
+  page(path, firstLine, kHelp);
+}
+
+void showTipsFile(int firstLine) {
+  const std::string path = locateDataFile("parvella.tps");
+  if (!platform::fileExists(path)) {
+    missingFile(" TEE Time Tips file 'PARVELLA.TPS' not found.");
+    return;
+  }
+  page(path, firstLine, kTips);
+}
