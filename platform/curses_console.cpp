@@ -150,9 +150,14 @@ void CursesConsole::placeCursor(const VideoPage& page) {
 void CursesConsole::drawNotice() {
   if (!noticeShown_ || shownValid_) {
     erase();
-    const char* lines[] = {"Please enlarge the terminal", "to 80 x 25"};
-    int top = std::max(0, LINES / 2 - 1);
-    for (int i = 0; i < 2; ++i) {
+    // One line where it fits, else two.
+    static const char* const oneLine[] = {"Please enlarge the terminal to 80 x 25"};
+    static const char* const twoLines[] = {"Please enlarge the terminal", "to 80 x 25"};
+    bool fits = COLS >= static_cast<int>(std::strlen(oneLine[0]));
+    const char* const* lines = fits ? oneLine : twoLines;
+    int count = fits ? 1 : 2;
+    int top = std::max(0, (LINES - count) / 2);
+    for (int i = 0; i < count; ++i) {
       int len = static_cast<int>(std::strlen(lines[i]));
       int col = std::max(0, (COLS - len) / 2);
       mvaddnstr(top + i, col, lines[i], COLS - col);

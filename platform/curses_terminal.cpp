@@ -198,6 +198,7 @@ void leaveCurses() {
   TerminalState& t = term();
   if (!t.active.exchange(false)) return;
   endwin();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
   if (t.console) t.console->resetCursorShape();
   restoreHandlers();
 }

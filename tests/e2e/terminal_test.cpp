@@ -80,7 +80,7 @@ TEST_F(TerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
   ASSERT_TRUE(small.waitFor([&] {
     for (int row = 1; row <= 20; ++row)
-      if (small.row(row).find("Please enlarge the terminal") != std::string::npos) return true;
+      if (small.row(row).find("Please enlarge the terminal to 80 x 25") != std::string::npos) return true;
     return false;
   })) << small.dump();
   small.resize(80, 25);
