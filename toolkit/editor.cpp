@@ -1,0 +1,220 @@
+#include "toolkit/editor.h"
+
+#include <optional>
+
+#include "platform/crt.h"
+#include "platform/run_time_error.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr KeyCode ctrlA = 1, ctrlD = 4, ctrlF = 6, ctrlG = 7, ctrlS = 19, ctrlY = 25;
+constexpr int kRealFieldLength = 6;
+
+KeyCode upperCase(KeyCode k) { return (k >= 'a' && k <= 'z') ? static_cast<KeyCode>(k - 32) : k; }
+
+// Leading blanks, an optional sign, then decimal digits or $ and hexadecimal
+// digits, and nothing after them. Keeps the low 16 bits of the number.
+std::optional<int16_t> parseInteger(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < n && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  uint16_t v = 0;
+  size_t start = i;
+  for (; i < n; ++i) {
+    char c = text[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return std::nullopt;
+    v = static_cast<uint16_t>(v * base + d);
+  }
+  if (i == start) return std::nullopt;
+  if (negative) v = static_cast<uint16_t>(-v);
+  return static_cast<int16_t>(v);
+}
+
+// The message of a field that could not be read: a bell, the window for a
+// second, then the field blanked for the next try.
+void showFieldError(const char* message, int background, int column, int row) {
+  ringBell();
+  openWindow(20, 9, 60, 12, screenColors().messageFrame, background);
+  crt::write(message);
+  crt::delay(1000);
+  closeWindow();
+  crt::gotoXY(column, row);
+  crt::write("     ");
+  crt::gotoXY(column, row);
+}
+
+}  // namespace
+
+const CharacterSet& allowedCharacters() {
+  static const CharacterSet set = [] {
+    CharacterSet s;
+    for (int c = 32; c <= 122; ++c) s.set(c);
+    return s;
+  }();
+  return set;
+}
+
+const KeySet& fieldTerminators() {
+  static const KeySet set = [] {
+    KeySet s;
+    for (KeyCode k : {keys::tab, keys::enter, keys::esc, keys::up, keys::down}) s.set(k);
+    return s;
+  }();
+  return set;
+}
+
+KeyCode readKeyCode() {
+  uint8_t k = static_cast<uint8_t>(crt::readKey());
+  if (k == 0 && crt::keyPressed()) {
+    uint8_t scan = static_cast<uint8_t>(crt::readKey());
+    // A scan code above 127 has no key code of its own; it must not wrap
+    // round onto a character (Alt-= would become Ctrl-C).
+    return scan < 128 ? static_cast<KeyCode>(128 + scan) : 0;
+  }
+  if (k == keys::ctrlC) fatalStop("Program terminated by user");
+  return k;
+}
+
+void editLine(std::string& text, int maxLength, int column, int row, const CharacterSet& allowed,
+              const KeySet& terminators, KeyCode& lastKey) {
+  const size_t max = maxLength > 0 ? static_cast<size_t>(maxLength) : 0;
+  auto cursorTo = [&](size_t pos) { crt::gotoXY(column + static_cast<int>(pos), row); };
+
+  cursorTo(0);
+  crt::write(text);
+  bool first = true;
+  size_t pos = 0;
+  KeyCode k;
+  for (;;) {
+    cursorTo(pos);
+    k = readKeyCode();
+    if (terminators[upperCase(k)]) break;
+    if (k >= 32 && k <= 126) {
+      if (pos < max && allowed[k]) {
+        if (first) {  // the first typed character replaces the old contents
+          crt::write(spaces(static_cast<int>(max)));
+          text.clear();
+          cursorTo(pos);
+        }
+        while (text.size() >= max) text.pop_back();  // a full field pushes its last character out
+        text.insert(pos, 1, static_cast<char>(k));
+        crt::write(text.substr(pos, max));
+        ++pos;
+      } else {
+        beep();
+      }
+    } else {
+      switch (k) {
+        case keys::left:
+        case ctrlS:
+          if (pos > 0) --pos;
+          break;
+        case keys::right:
+        case ctrlD:
+          if (pos < text.size()) ++pos;
+          break;
+        case keys::home:
+        case ctrlA:
+          pos = 0;
+          break;
+        case keys::end:
+        case ctrlF:
+          pos = text.size();
+          break;
+        case keys::del:
+        case ctrlG:
+          if (pos < text.size()) {
+            text.erase(pos, 1);
+            crt::write(text.substr(pos, max));
+            crt::write(' ');
+          }
+          break;
+        case keys::backspace:
+          if (pos > 0) {
+            text.erase(pos - 1, 1);
+            crt::write('\b');
+            crt::write(text.substr(pos - 1, max));
+            crt::write(' ');
+            --pos;
+          }
+          break;
+        case ctrlY:
+          // Blanks the field from the cursor to its end, not beyond it.
+          crt::write(spaces(static_cast<int>(max - pos)));
+          if (pos < text.size()) text.resize(pos);
+          break;
+        default:
+          break;
+      }
+    }
+    first = false;
+  }
+  pos = text.size();
+  cursorTo(pos);
+  if (pos < max) crt::write(spaces(static_cast<int>(max - pos)));
+  lastKey = upperCase(k);
+}
+
+void fatalStop(const std::string& message) {
+  crt::window(1, 1, 80, 25);
+  crt::textColor(15);
+  crt::textBackground(0);
+  crt::lowVideo();
+  crt::gotoXY(1, 25);
+  crt::write(std::string_view(message).substr(0, 255));
+  crt::clrEol();
+  throw platform::Halt{0};
+}
+
+void beep() {
+  crt::sound(220);
+  crt::delay(200);
+  crt::noSound();
+}
+
+void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed) {
+  const int length = activeScreen().integerFieldLength;
+  crt::gotoXY(column, row);
+  for (;;) {
+    std::string text;
+    KeyCode last;
+    editLine(text, length, column, row, allowedCharacters(), fieldTerminators(), last);
+    upPressed = last == keys::up;
+    escPressed = last == keys::esc;
+    if (text.empty()) return;
+    std::optional<int16_t> number = parseInteger(text);
+    value = number.value_or(0);
+    if (number) return;
+    showFieldError("Integer number expected.", 0, column, row);
+  }
+}
+
+void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed) {
+  upPressed = false;
+  escPressed = false;
+  crt::gotoXY(column, row);
+  for (;;) {
+    std::string text;
+    KeyCode last;
+    editLine(text, kRealFieldLength, column, row, allowedCharacters(), fieldTerminators(), last);
+    upPressed = last == keys::up;
+    escPressed = last == keys::esc;
+    if (text.empty()) return;
+    std::optional<Real6> number = Real6::parse(text);
+    value = number.value_or(Real6{});
+    if (number) return;
+    showFieldError("Real number expected.", screenColors().messageBackground, column, row);
+  }
+}
