@@ -1,4 +1,8 @@
 #include "platform/terminal.h"
 #include "shell/main_state.h"
+#include "shell/modules.h"
 
-int main() { return platform::runOnTerminal(parvellaMain); }
+int main() {
+  registerModules();
+  return platform::runOnTerminal(parvellaMain);
+}

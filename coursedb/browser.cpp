@@ -1,0 +1,232 @@
+// The record browser: one record at a time on the database's form, with
+// single-letter commands.
+#include <cstdio>
+#include <cstring>
+
+#include "coursedb/database.h"
+#include "coursedb/engine.h"
+#include "platform/crt.h"
+#include "platform/machine.h"
+#include "toolkit/editor.h"
+#include "toolkit/screen.h"
+#include "toolkit/viewer.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr char kCommandLine[] =
+    "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
+constexpr int kHelpKey = 59;  // F1, and ';' by the same code
+constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
+
+int upper(int k) { return k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k; }
+
+// One key as a code: an extended key counts by its scan code.
+int readCommandKey() {
+  int k = static_cast<uint8_t>(crt::readKey());
+  if (k == 0) k = static_cast<uint8_t>(crt::readKey());
+  return upper(k);
+}
+
+}  // namespace
+
+// Reads keys until one is Y or N (either case); others, extended keys among
+// them, are ignored.
+bool readYesOrNoQuietly() {
+  for (;;) {
+    int k = static_cast<uint8_t>(crt::readKey());
+    if (k == 0) {
+      crt::readKey();
+      continue;
+    }
+    k = upper(k);
+    if (k == 'Y') return true;
+    if (k == 'N') return false;
+  }
+}
+
+namespace {
+
+void waitUntilKeyPressed() {
+  while (!crt::waitKeyUntil(platform::machine().clock->monotonicMs() + kLongWaitMs)) {
+  }
+}
+
+void openMessageWindow(int left, int top, int right, int bottom) {
+  const ColorScheme& c = screenColors();
+  openWindow(left, top, right, bottom, c.messageFrame, c.messageBackground);
+}
+
+void timedMessage(const char* text, bool bellFirst) {
+  if (bellFirst) ringBell();
+  openMessageWindow(20, 10, 60, 13);
+  if (!bellFirst) ringBell();
+  crt::write(text);
+  crt::delay(1000);
+  closeWindow();
+}
+
+std::string numberIn5(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5d", n);
+  return buf;
+}
+
+struct Browser {
+  int currentRecordNumber = 1;
+  std::string findKey;
+
+  const DatabaseProfile& profile = activeProfile();
+
+  void load(int number) {
+    seekRecord(number - 1);
+    readRecord();
+    profile.paintInputAreas();
+    profile.showRecord();
+  }
+
+  void writeTopAndBottom() const {
+    const uint8_t a = static_cast<uint8_t>(screenColors().messageFrame);
+    writeDirect(64, 2, a, "Record ");
+    writeDirect(72, 2, a, numberIn5(currentRecordNumber));
+    writeDirect(1, 24, a, kCommandLine);
+  }
+
+  void forward() {
+    if (currentRecordNumber >= recordCount()) {
+      timedMessage(" End of file reached.", true);
+      return;
+    }
+    ++currentRecordNumber;
+    load(currentRecordNumber);
+  }
+
+  void find() {
+    openMessageWindow(2, 10, 78, 13);
+    crt::write(profile.findPrompt);
+    KeyCode lastKey = 0;
+    editLine(findKey, 50, static_cast<int>(profile.findPrompt.size()) + 1, 1, allowedCharacters(),
+             fieldTerminators(), lastKey);
+    closeWindow();
+    if (findRecordByName(findKey)) {
+      currentRecordNumber = filePosition();
+      profile.paintInputAreas();
+      profile.showRecord();
+      return;
+    }
+    timedMessage("Record not found...", false);
+    // The search has read other records: the one shown is the current one again.
+    seekRecord(currentRecordNumber - 1);
+    readRecord();
+  }
+
+  void change() {
+    openMessageWindow(20, 10, 60, 13);
+    crt::write("Change? (Y/N) ");
+    bool yes = readYesOrNoQuietly();
+    closeWindow();
+    if (!yes) return;
+    profile.editRecord(currentRecordNumber);
+    seekRecord(currentRecordNumber - 1);
+    writeRecord();
+  }
+
+  void remove() {
+    openMessageWindow(10, 10, 70, 13);
+    crt::write("Are you sure you want to delete this record? (Y/N) ");
+    waitUntilKeyPressed();
+    closeWindow();
+    for (;;) {
+      int k = static_cast<uint8_t>(crt::readKey());
+      if (k == 0) {
+        crt::readKey();
+      } else if (k == 'Y' || k == 'y') {
+        break;
+      } else if (k == 'N' || k == 'n') {
+        return;
+      }
+      ringBell();
+    }
+    profile.resetNumbers();
+    seekRecord(currentRecordNumber - 1);
+    uint8_t* record = databaseState().currentRecord;
+    for (int offset : profile.deletionTexts) {
+      record[offset] = 1;
+      record[offset + 1] = ' ';
+    }
+    writeRecord();
+    profile.paintInputAreas();
+  }
+
+  // True when the user confirms leaving.
+  bool quit() {
+    openMessageWindow(20, 10, 60, 13);
+    crt::write(" Quit? (Y/N) ");
+    int k = static_cast<uint8_t>(crt::readKey());
+    if (k == 0) {
+      crt::readKey();  // an extended key: no answer
+    } else {
+      k = upper(k);
+      crt::write(static_cast<char>(k));
+    }
+    closeWindow();
+    return k == 'Y';
+  }
+
+  void run() {
+    currentRecordNumber = 1;
+    if (recordCount() == 0) {
+      ringBell();
+      return;
+    }
+    profile.drawForm();
+    profile.paintInputAreas();
+    seekRecord(0);
+    readRecord();
+    profile.showRecord();
+    for (;;) {
+      writeTopAndBottom();
+      int k;
+      for (;;) {
+        k = readCommandKey();
+        if (k == 27 && crt::keyPressed()) continue;  // Esc with more keys behind it
+        if (std::strchr("BEDFC+-", k) && k != 0) break;
+        if (k == 27 || k == kHelpKey) break;
+      }
+      switch (k) {
+        case 'B':
+          currentRecordNumber = 1;
+          load(1);
+          break;
+        case 'E': {
+          int count = recordCount();
+          load(count);
+          currentRecordNumber = count;
+          break;
+        }
+        case '+': forward(); break;
+        case '-':
+          if (currentRecordNumber > 1) --currentRecordNumber;
+          load(currentRecordNumber);
+          break;
+        case 'F': find(); break;
+        case 'C': change(); break;
+        case 'D': remove(); break;
+        case kHelpKey: showHelpFile(profile.helpFile, profile.browserHelpLine); break;
+        case 27:
+          if (quit()) {
+            closeWindow();
+            return;
+          }
+          break;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void browseRecords() {
+  Browser browser;
+  browser.run();
+}

@@ -1,0 +1,43 @@
+#include "coursedb/database.h"
+
+#include <algorithm>
+
+#include "toolkit/colors.h"
+
+DatabaseModuleState& databaseState() {
+  static DatabaseModuleState s;
+  return s;
+}
+
+const DatabaseProfile& activeProfile() { return *databaseState().profile; }
+
+void openDatabaseFile() {
+  DatabaseModuleState& s = databaseState();
+  const DatabaseProfile& p = activeProfile();
+  s.file = std::make_unique<platform::RecordFile>(p.recordSize);
+  s.file->assign(p.fileName);
+  if (fileExists(p.fileName))
+    s.file->reset();
+  else
+    s.file->rewrite();
+}
+
+void closeDatabaseFile() {
+  DatabaseModuleState& s = databaseState();
+  if (s.file) s.file->close();
+  s.file.reset();
+}
+
+int recordCount() { return static_cast<int>(databaseState().file->size()); }
+void seekRecord(int position) { databaseState().file->seek(position); }
+void readRecord() { databaseState().file->read(databaseState().currentRecord); }
+void writeRecord() { databaseState().file->write(databaseState().currentRecord); }
+int filePosition() { return static_cast<int>(databaseState().file->position()); }
+bool atEndOfFile() { return databaseState().file->eof(); }
+
+std::string currentKey() {
+  const DatabaseProfile& p = activeProfile();
+  const uint8_t* key = databaseState().currentRecord + p.keyOffset;
+  int length = std::min<int>(key[0], p.keyCapacity);
+  return std::string(reinterpret_cast<const char*>(key + 1), static_cast<size_t>(length));
+}

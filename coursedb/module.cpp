@@ -1,0 +1,221 @@
+// A course-database module: its start-up, its screen with the status lines,
+// the function-key window and the two-entry menu, and the menu loop.
+#include <cstdio>
+
+#include "coursedb/database.h"
+#include "coursedb/engine.h"
+#include "platform/crt.h"
+#include "toolkit/colors.h"
+#include "toolkit/frame.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
+#include "toolkit/viewer.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr int kEntries = 2;
+constexpr int kF1 = 59, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67;
+
+void setModuleDefaults(ColorScheme& c) {
+  c.messageFrame = 15;
+  c.messageBackground = 1;
+  c.bottomText = 15;
+  c.bottomFunctionKey = 11;
+  c.bottomBackground = 4;
+  c.topText = 15;
+  c.topBackground = 1;
+  c.titleText = 0;
+  c.titleBackground = 7;
+  c.slideBar = 4;
+  c.pattern = 11;
+  c.helpForeground = 15;
+  c.helpBackground = 2;
+  c.reservedValue = 1;
+}
+
+void redrawDatabaseScreen() {
+  drawDatabaseFrame();
+  showDatabaseStatus();
+}
+
+bool databaseFunctionKey(int scan, int16_t& selection) {
+  DatabaseModuleState& s = databaseState();
+  const DatabaseMaintenance& maintenance = databaseMaintenance();
+  switch (scan) {
+    case kF1:
+      showHelpFile(activeProfile().helpFile, activeProfile().menuHelpLine);
+      break;
+    case kF3:
+      editColorScheme();
+      break;
+    case kF4:
+      s.clockOn = !s.clockOn;
+      break;
+    case kF5:
+      if (maintenance.sort) {
+        openWindow(20, 10, 60, 13, s.colors.messageFrame, s.colors.messageBackground);
+        crt::write("Sort? (Y/N) ");
+        if (askYesNo()) maintenance.sort();
+        closeWindow();
+      }
+      break;
+    case kF6:
+      if (maintenance.shrink) {
+        maintenance.shrink();
+        showDatabaseStatus();
+      }
+      break;
+    case kF7:
+      if (maintenance.backup) maintenance.backup();
+      break;
+    case kF8:
+      selection = 1;
+      return true;
+    case kF9:
+      selection = 2;
+      return true;
+  }
+  return false;
+}
+
+std::string rightAligned(long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*ld", width, value);
+  return buf;
+}
+
+}  // namespace
+
+DatabaseMaintenance& databaseMaintenance() {
+  static DatabaseMaintenance m;
+  return m;
+}
+
+void activateDatabaseScreen() {
+  DatabaseModuleState& s = databaseState();
+  ScreenContext screen;
+  screen.colors = &s.colors;
+  screen.clockOn = &s.clockOn;
+  screen.integerFieldLength = 4;
+  screen.labels = DialogLabels::CourseDatabase;
+  screen.clockColumn = 50;
+  screen.clockRow = 2;
+  screen.redraw = redrawDatabaseScreen;
+  setActiveScreen(screen);
+}
+
+void startDatabaseModule(const DatabaseProfile& profile) {
+  DatabaseModuleState& s = databaseState();
+  s = DatabaseModuleState{};
+  s.profile = &profile;
+  s.clockOn = true;
+  activateDatabaseScreen();
+  initWindowStack();
+  s.menuTable[1] = " VIEW & EDIT RECORD";
+  s.menuTable[2] = " ADD ANOTHER RECORD";
+  profile.resetNumbers();
+  s.menuSelection = 1;
+  s.colors.screenTitle = profile.title;
+  setModuleDefaults(s.colors);
+  openDatabaseFile();
+  loadColorScheme();
+  s.colors.screenTitle = profile.title;
+}
+
+void drawDatabaseFrame() {
+  const DatabaseModuleState& s = databaseState();
+  const ColorScheme& c = s.colors;
+  closeFiveWindows();
+  crt::textBackground(0);
+  crt::clrScr();
+
+  crt::textBackground(c.titleBackground);
+  crt::textColor(c.titleText);
+  crt::window(5, 2, 75, 9);
+  crt::clrScr();
+  crt::gotoXY(1, 4);
+  crt::writeln("  " + c.screenTitle);
+  crt::window(1, 1, 79, 25);
+
+  const std::string shade = repeatChar(60, '\xB0');
+  for (int row = 10; row <= 23; ++row) writeDirect(10, row, static_cast<uint8_t>(c.pattern), shade);
+  crt::textColor(15);
+  crt::textBackground(0);
+
+  openWindow(16, 13, 38, 21, c.bottomText, c.bottomBackground);
+  const struct {
+    const char* key;
+    const char* description;
+  } lines[] = {{"  F1: ", "Help"},   {"  F3: ", "Colors"},      {"  F4: ", "Clock On/Off"}, {"  F5: ", "Sort"},
+               {"  F6: ", "Shrink"}, {"  F7: ", "Backup Data"}, {"  ESC", "-Exit "}};
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    crt::textColor(c.bottomFunctionKey);
+    crt::write(lines[i].key);
+    crt::textColor(c.bottomText);
+    crt::write(lines[i].description);
+    if (i + 1 < std::size(lines)) crt::writeln();
+  }
+
+  openWindow(41, 13, 63, 21, c.topText, c.topBackground);
+  drawMenuEntries(s.menuTable, kEntries);
+}
+
+std::string recordCountText(int count) { return "Number of records = " + rightAligned(count, 4); }
+
+std::string databaseSizeText(int count, int recordSize) {
+  // 32 bits, as the size has always been computed.
+  const int32_t bytes = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(recordSize));
+  return "Database size =  " + rightAligned(bytes, 7) + " bytes";
+}
+
+void showDatabaseStatus() {
+  const ColorScheme& c = databaseState().colors;
+  const uint8_t a = attribute(c.titleText, c.titleBackground);
+  const int count = recordCount();
+  writeDirect(6, 6, a, recordCountText(count));
+  writeDirect(6, 7, a, databaseSizeText(count, activeProfile().recordSize));
+  writeDirect(38, 6, a, freeDiskSpaceText(diskFree(' ')));
+}
+
+void runDatabaseMenu() {
+  DatabaseModuleState& s = databaseState();
+  MenuDescription menu;
+  menu.entries = &s.menuTable;
+  menu.count = kEntries;
+  menu.lineWidth = 19;
+  menu.functionKey = databaseFunctionKey;
+  selectMenuItem(menu, s.menuSelection, s.exitRequested);
+}
+
+void runDatabaseModule(const DatabaseProfile& profile) {
+  startDatabaseModule(profile);
+  DatabaseModuleState& s = databaseState();
+  homeAndClear();
+  crt::textBackground(0);
+  drawDatabaseFrame();
+  do {
+    showDatabaseStatus();
+    seekRecord(0);
+    s.exitRequested = false;
+    setCursorSize(1);
+    runDatabaseMenu();
+    if (s.exitRequested) {
+      openWindow(15, 8, 65, 11, s.colors.messageFrame, s.colors.messageBackground);
+      crt::write(" Are you sure you want to exit? (Y/N) ");
+      if (!askYesNo()) s.exitRequested = false;
+      closeWindow();
+    } else if (s.menuSelection == 1) {
+      browseRecords();
+    } else {
+      addRecords();
+    }
+  } while (!s.exitRequested);
+  closeDatabaseFile();
+  closeWindow();
+  closeWindow();
+  crt::textColor(15);
+  crt::textBackground(0);
+  setCursorSize(1);
+  crt::clrScr();
+}

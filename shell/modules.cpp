@@ -1,0 +1,12 @@
+#include "shell/modules.h"
+
+#include "coursedb/engine.h"
+#include "coursedb/overview.h"
+#include "directory/directory.h"
+#include "shell/main_state.h"
+
+void registerModules() {
+  ModuleEntries& entries = moduleEntries();
+  entries.overview = [] { runDatabaseModule(overviewProfile()); };
+  entries.directory = [] { runDatabaseModule(directoryProfile()); };
+}
