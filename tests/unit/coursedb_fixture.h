@@ -26,6 +26,7 @@
 #include "toolkit/windows.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "toolkit/clock.h"
 #include "toolkit/screen.h"
 
 // Passes every call on to the real file system, counting reads and seeks
@@ -147,6 +148,7 @@ class CourseDbTest : public ::testing::Test {
     dir_ = mkdtemp(tmpl);
     std::filesystem::current_path(dir_);
     saved_ = activeScreen();
+    clockState() = ClockState{};
     platform::setFileSystem(&fs);
   }
   void TearDown() override {
