@@ -1,8 +1,10 @@
 #include "platform/terminal.h"
 #include "shell/main_state.h"
 #include "shell/modules.h"
+#include "toolkit/viewer.h"
 
 int main() {
   registerModules();
+  useInstalledDataFolders();
   return platform::runOnTerminal(parvellaMain);
 }

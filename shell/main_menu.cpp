@@ -1,6 +1,7 @@
 #include "platform/crt.h"
 #include "shell/main_state.h"
 #include "toolkit/clock.h"
+#include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
@@ -18,7 +19,7 @@ bool mainFunctionKey(int scan, int16_t&) {
       showHelpFile("PARVELLM.HLP", 1);
       break;
     case kF3:
-      // The colour dialog comes with the colour file.
+      editColorScheme();
       break;
     case kF4:
       s.clockOn = !s.clockOn;

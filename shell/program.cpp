@@ -5,6 +5,7 @@
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
+#include "toolkit/colors.h"
 #include "toolkit/windows.h"
 
 MainState& mainState() {
@@ -36,7 +37,9 @@ void loadDefaults() {
   c.helpBackground = 2;
   c.reservedValue = 1;
   activateMainScreen();
-  // The colour file is read here once it exists.
+  // At the very first start this runs the colour dialog, which writes the
+  // file and draws the main screen.
+  loadColorScheme();
   s.screenTitle = "Main Menu";
   activateMainScreen();
 }

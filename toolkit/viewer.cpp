@@ -111,18 +111,26 @@ void page(const std::string& path, int firstLine, const Layout& layout) {
 }
 }  // namespace
 
-std::string locateDataFile(const std::string& fileName) {
-  if (platform::fileExists(fileName)) return fileName;
-  std::string folders[2];
+ViewerState& viewerState() {
+  static ViewerState state;
+  return state;
+}
+
+void useInstalledDataFolders() {
+  std::vector<std::string>& folders = viewerState().dataFolders;
+  folders.clear();
   const char* own = std::getenv("PARVELLA_HELP_DIR");
   if (own && *own) {
-    folders[0] = own;
-  } else {
-    folders[0] = PARVELLA_DATADIR;
-    folders[1] = PARVELLA_BUILD_DATADIR;
+    folders.push_back(own);
+    return;
   }
-  for (const std::string& folder : folders) {
-    if (folder.empty()) continue;
+  for (const char* folder : {PARVELLA_DATADIR, PARVELLA_BUILD_DATADIR})
+    if (*folder) folders.push_back(folder);
+}
+
+std::string locateDataFile(const std::string& fileName) {
+  if (platform::fileExists(fileName)) return fileName;
+  for (const std::string& folder : viewerState().dataFolders) {
     std::string path = folder + "/" + fileName;
     if (platform::fileExists(path)) return path;
   }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "headless_fixture.h"
@@ -11,6 +12,9 @@ class RecoveryTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     moduleEntries() = ModuleEntries{};
+    // The colour file of the defaults, so that no colour dialog runs first.
+    std::ofstream("PARVELLA.CNF", std::ios::binary)
+        << "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
     loadDefaults();
   }
   void TearDown() override {

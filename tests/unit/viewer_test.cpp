@@ -39,8 +39,6 @@ class ViewerTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    // No installed or built files: only what a test puts in place is found.
-    setenv("PARVELLA_HELP_DIR", (dir_ / "nowhere").c_str(), 1);
     colors.helpForeground = 15;
     colors.helpBackground = 2;
     colors.messageBackground = 1;
@@ -50,6 +48,7 @@ class ViewerTest : public HeadlessTest {
     setActiveScreen(screen);
   }
   void TearDown() override {
+    viewerState() = ViewerState{};
     unsetenv("PARVELLA_HELP_DIR");
     setActiveScreen(ScreenContext{});
     HeadlessTest::TearDown();
@@ -207,21 +206,34 @@ TEST_F(ViewerTest, ClockRunsAtHelpPromptsOnly) {
   showTipsFile(1);
 }
 
-TEST_F(ViewerTest, LooksInTheWorkingDirectoryFirstThenTheDataFolder) {
-  std::filesystem::create_directory(dir_ / "share");
-  setenv("PARVELLA_HELP_DIR", (dir_ / "share").c_str(), 1);
-  writeLines((dir_ / "share" / "parvelld.hlp").string(), 16);
-  EXPECT_EQ((dir_ / "share" / "parvelld.hlp").string(), locateDataFile("parvelld.hlp"));
+TEST_F(ViewerTest, LooksInTheWorkingDirectoryFirstThenTheDataFolders) {
+  const std::filesystem::path first = dir_ / "first", second = dir_ / "second";
+  std::filesystem::create_directory(first);
+  std::filesystem::create_directory(second);
+  viewerState().dataFolders = {first.string(), second.string()};
+  writeLines((second / "parvelld.hlp").string(), 16);
+  EXPECT_EQ((second / "parvelld.hlp").string(), locateDataFile("parvelld.hlp"));
+  EXPECT_EQ("PARVELLD.HLP", locateDataFile("PARVELLD.HLP"));  // the exact name only
   m.pause([&] { expectPage(kHelp, 1, 15, false); });
   m.key('+');
   m.pause([&] { expectPage(kHelp, 16, 16, true); });
   m.key('x');
   showHelpFile("parvelld.hlp", 1);
 
+  writeLines((first / "parvelld.hlp").string(), 3);
+  EXPECT_EQ((first / "parvelld.hlp").string(), locateDataFile("parvelld.hlp"));
   writeLines("parvelld.hlp", 2);  // the working directory's own copy wins
   EXPECT_EQ("parvelld.hlp", locateDataFile("parvelld.hlp"));
   m.pause([&] { expectPage(kHelp, 1, 2, true); });
   m.key('x');
   showHelpFile("parvelld.hlp", 1);
   EXPECT_EQ(0u, m.scriptLeft());
+}
+
+TEST_F(ViewerTest, HelpDirReplacesTheInstalledFolders) {
+  useInstalledDataFolders();
+  EXPECT_FALSE(viewerState().dataFolders.empty());
+  setenv("PARVELLA_HELP_DIR", "/some/where", 1);
+  useInstalledDataFolders();
+  EXPECT_EQ(std::vector<std::string>{"/some/where"}, viewerState().dataFolders);
 }

@@ -1,0 +1,409 @@
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/run_time_error.h"
+#include "shell/main_state.h"
+#include "shell/recovery.h"
+#include "toolkit/colors.h"
+#include "toolkit/screen.h"
+
+namespace {
+const char kDefaultFile[] =
+    "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
+constexpr int kF3 = 61;
+
+void writeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+std::string readFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The fourteen numbers in the order of the file.
+std::vector<int> numbers(const ColorScheme& c) {
+  return {c.messageFrame, c.messageBackground, c.bottomText,     c.bottomFunctionKey, c.bottomBackground,
+          c.topText,      c.topBackground,     c.titleText,      c.titleBackground,   c.slideBar,
+          c.pattern,      c.helpForeground,    c.helpBackground, c.reservedValue};
+}
+
+ColorScheme mainMenuDefaults() {
+  ColorScheme c;
+  c.screenTitle = "Main Menu";
+  c.messageFrame = 15, c.messageBackground = 1, c.bottomText = 15, c.bottomFunctionKey = 11;
+  c.bottomBackground = 4, c.topText = 15, c.topBackground = 1, c.titleText = 10, c.titleBackground = 1;
+  c.slideBar = 4, c.pattern = 11, c.helpForeground = 15, c.helpBackground = 2, c.reservedValue = 1;
+  return c;
+}
+}  // namespace
+
+// The dialog and the file on a screen of the test's own.
+class ColorSchemeTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    colors = mainMenuDefaults();
+    screen.colors = &colors;
+    screen.clockOn = &clockOn;
+    setActiveScreen(screen);
+  }
+  void TearDown() override {
+    setActiveScreen(ScreenContext{});
+    HeadlessTest::TearDown();
+  }
+
+  // The row the cursor is on, and the one above it (the palette line), from
+  // the first column inside the dialog.
+  int cursorRow() const { return platform::machine().page.cursorRow + 1; }
+  std::string promptLine() const { return trimmed(at(2, cursorRow(), 77)); }
+  std::string paletteLine() const { return trimmed(at(2, cursorRow() - 1, 77)); }
+
+  // Enter for every slot after the first `answered` ones.
+  void enterTheRest(int answered) {
+    for (int i = answered; i < 11; ++i) m.key(13);
+  }
+
+  ColorScheme colors;
+  bool clockOn = false;
+  ScreenContext screen;
+};
+
+TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
+  const std::string longTitle(60, 'T');
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string title;
+    std::vector<int> values;
+  } cases[] = {
+      {"the defaults", kDefaultFile, "Main Menu", {15, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
+      {"a long title is cut to 60, the rest of its line skipped",
+       longTitle + "XYZ 99\r\n7\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n",
+       longTitle,
+       {7, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
+      {"numbers missing at the end read as 0", "Handicap For: JOHN SMITH\r\n3\r\n5\r\n9", "Handicap For: JOHN SMITH",
+       {3, 5, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"an empty line is skipped", "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n",
+       "X",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"words after a number, LF ends and out-of-range values",
+       "Golf Course Directory\n  -4 words\n99\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n70000\n",
+       "Golf Course Directory",
+       {-4, 99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 70000 - 65536}},
+      {"an empty file", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("PARVELLA.CNF", c.file);
+    colors = ColorScheme{};
+    loadColorScheme();
+    EXPECT_EQ(c.title, colors.screenTitle);
+    EXPECT_EQ(c.values, numbers(colors));
+    EXPECT_EQ(0u, m.scriptLeft());
+  }
+}
+
+TEST_F(ColorSchemeTest, ALineWithoutAWholeNumberIsError106) {
+  for (const char* line : {"abc", "12a", "1.5"}) {
+    writeFile("PARVELLA.CNF", std::string("Main Menu\r\n15\r\n1\r\n") + line + "\r\n11\r\n");
+    try {
+      loadColorScheme();
+      ADD_FAILURE() << line << " was read";
+    } catch (const platform::RunTimeError& e) {
+      EXPECT_EQ(106, e.code) << line;
+    }
+  }
+  EXPECT_EQ("Invalid numeric format", errorMessage(106));
+}
+
+TEST_F(ColorSchemeTest, SavedBytesReadBackTheSame) {
+  writeFile("PARVELLA.CNF", std::string(500, 'x'));  // replaced, not overwritten in part
+  saveColorScheme();
+  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+
+  colors.screenTitle = "Handicap For: JOHN SMITH";
+  colors.titleText = 0;
+  colors.titleBackground = 7;
+  colors.reservedValue = -32768;
+  colors.pattern = -1;
+  saveColorScheme();
+  EXPECT_EQ("Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n-1\r\n15\r\n2\r\n-32768\r\n",
+            readFile("PARVELLA.CNF"));
+  const ColorScheme saved = colors;
+  colors = ColorScheme{};
+  loadColorScheme();
+  EXPECT_EQ(saved.screenTitle, colors.screenTitle);
+  EXPECT_EQ(numbers(saved), numbers(colors));
+}
+
+TEST_F(ColorSchemeTest, OutOfRangeAsksAgainWithANewPaletteLine) {
+  m.pause([&] {
+    EXPECT_EQ("Title text color 10 -->", promptLine());
+    EXPECT_EQ("1  2  3  4  5  6  7  8  9 10 11 12 13 14 15", trimmed(at(4, cursorRow() - 1, 75)));
+  });
+  m.keys("9");
+  m.key(13);  // 9 is a text colour: taken
+  m.pause([&] {
+    EXPECT_EQ("Title background color  1 -->", promptLine());
+    EXPECT_EQ("  1  2  3  4  5  6  7", paletteLine());
+  });
+  m.keys("9");
+  m.key(13);  // not a background: asked again
+  m.pause([&] {
+    EXPECT_EQ("Title background color  9 -->", promptLine());
+    EXPECT_EQ("  1  2  3  4  5  6  7", paletteLine());
+    EXPECT_EQ("", trimmed(at(2, cursorRow() - 2, 77)));
+    EXPECT_EQ("Title background color  1 --> 9", trimmed(at(2, cursorRow() - 3, 77)));
+  });
+  m.key(13);  // an empty entry keeps 9, which is still out of range
+  m.pause([&] { EXPECT_EQ("Title background color  9 -->", promptLine()); });
+  m.keys("-1");
+  m.key(13);
+  m.pause([&] { EXPECT_EQ("Title background color -1 -->", promptLine()); });
+  m.keys("3");
+  m.key(27);  // Esc only ends the field
+  m.pause([&] { EXPECT_EQ("Bottom window text color 15 -->", promptLine()); });
+  enterTheRest(2);
+  editColorScheme();
+  EXPECT_EQ("Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n9\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n",
+            readFile("PARVELLA.CNF"));
+  EXPECT_EQ(9, colors.titleText);
+  EXPECT_EQ(3, colors.titleBackground);
+}
+
+TEST_F(ColorSchemeTest, LabelsAreWrittenInTheirSlotsColours) {
+  colors.titleText = 0;
+  colors.titleBackground = 0;
+  auto labelAttr = [&] { return attr(2, cursorRow()); };
+  m.pause([&] {
+    // The palette: each number in its own colour on black.
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(i, attr(2 + 3 * i - 1, cursorRow() - 1)) << "colour " << i;
+    EXPECT_EQ("Title text color  0 -->", promptLine());
+    EXPECT_EQ(0x0F, labelAttr());  // title text 0 is shown in white
+  });
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ("Title background color  0 -->", promptLine());
+    EXPECT_EQ(0x00, labelAttr());  // black on black
+  });
+  m.key(13);
+  m.pause([&] { EXPECT_EQ(0x0F, labelAttr()); });  // bottom text 15
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ("Bottom window function key color 11 -->", promptLine());
+    EXPECT_EQ(0x0B, labelAttr());
+  });
+  m.key(13);
+  m.key(13);
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ("Top window background color 1 -->", promptLine());  // no blank before the 1
+    EXPECT_EQ(0x01, labelAttr());
+  });
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ("Slide Bar color  4 -->", promptLine());
+    EXPECT_EQ(0x04, labelAttr());
+  });
+  enterTheRest(7);
+  editColorScheme();
+  EXPECT_EQ(0u, m.scriptLeft());
+}
+
+TEST_F(ColorSchemeTest, LabelSetAndFieldLengthComeFromTheScreen) {
+  struct Case {
+    DialogLabels labels;
+    int fieldLength;
+    std::vector<std::string> prompts;  // slots 3..7
+    int typedTitleText;                // "00012" typed in a field of that length
+  } cases[] = {
+      {DialogLabels::MainMenu,
+       5,
+       {"Bottom window text color 15 -->", "Bottom window function key color 11 -->",
+        "Bottom window background color  4 -->", "Top window text color 15 -->", "Top window background color 1 -->"},
+       12},
+      {DialogLabels::CourseDatabase,
+       4,
+       {"Left window text color 15 -->", "Left window function key color 11 -->",
+        "left window background color  4 -->", "Right window text color 15 -->",
+        "Right window background color 1 -->"},
+       1},
+  };
+  for (const Case& c : cases) {
+    colors = mainMenuDefaults();
+    screen.labels = c.labels;
+    screen.integerFieldLength = c.fieldLength;
+    setActiveScreen(screen);
+    const size_t tones = m.tones().size();
+    m.keys("00012");
+    m.key(13);
+    m.key(13);
+    for (const std::string& prompt : c.prompts) {
+      m.pause([&, prompt] { EXPECT_EQ(prompt, promptLine()); });
+      m.key(13);
+    }
+    enterTheRest(7);
+    editColorScheme();
+    EXPECT_EQ(c.typedTitleText, colors.titleText);
+    EXPECT_EQ(5 - c.fieldLength, static_cast<int>(m.tones().size() - tones));  // a beep per digit refused
+  }
+}
+
+TEST_F(ColorSchemeTest, EndsByClosingThreeWindowsAndRedrawingTheScreen) {
+  static int redraws;
+  redraws = 0;
+  screen.redraw = [] { ++redraws; };
+  setActiveScreen(screen);
+  openWindow(13, 21, 67, 23, 15, 4);
+  openWindow(25, 10, 55, 18, 15, 1);
+  openWindow(30, 12, 40, 14, 15, 1);  // one more below the frame's two: stays
+  m.pause([&] { EXPECT_EQ(4, windowStack().windowDepth); });
+  enterTheRest(0);
+  editColorScheme();
+  EXPECT_EQ(1, windowStack().windowDepth);
+  EXPECT_EQ(1, redraws);
+  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+}
+
+// The dialog where the program runs it: at the first start and on F3.
+class FirstStartTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    moduleEntries() = ModuleEntries{};
+  }
+  void TearDown() override {
+    setActiveScreen(ScreenContext{});
+    HeadlessTest::TearDown();
+  }
+  void runUntilIdle() {
+    try {
+      runUnderRecovery();
+    } catch (const platform::ScriptExhausted&) {
+    }
+  }
+};
+
+TEST_F(FirstStartTest, ElevenEntersWriteTheDefaultsAndTheMainMenuFollows) {
+  crt::write("left over from before");
+  crt::gotoXY(1, 24);
+  crt::write("more of it");
+  m.pause([&] {
+    EXPECT_EQ(std::string(80, ' '), m.row(1));  // a cleared screen around the dialog
+    EXPECT_EQ(std::string(80, ' '), m.row(24));
+    EXPECT_EQ(0xD5, m.charAt(1, 5));
+    EXPECT_EQ(0xBE, m.charAt(79, 20));
+    EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
+    EXPECT_EQ("Title text color 10 --> ", at(2, platform::machine().page.cursorRow + 1, 24));
+    EXPECT_FALSE(std::filesystem::exists("PARVELLA.CNF"));
+  });
+  for (int i = 0; i < 11; ++i) m.key(13);
+  loadDefaults();
+  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  // The dialog has drawn the main screen.
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(0x1A, attr(34, 3));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  EXPECT_EQ(" COURSE OVERVIEWS AND COSTS", at(27, 12, 27));
+  EXPECT_EQ("Main Menu", mainState().screenTitle);
+  runUntilIdle();
+  EXPECT_EQ("\x10 COURSE OVERVIEWS AND COSTS", at(26, 12, 28));
+}
+
+TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
+  writeFile("PARVELLA.CNF", "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
+  loadDefaults();
+  runUntilIdle();
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(0x3E, attr(34, 3));  // the file's title colours
+}
+
+TEST_F(FirstStartTest, CtrlCInTheFirstDialogEndsTheProgram) {
+  m.key(13);
+  m.key(3);
+  EXPECT_EQ(0, parvellaMain());
+  EXPECT_EQ("Program terminated by user", at(1, 25, 26));
+  EXPECT_EQ(0x07, attr(1, 25));
+  EXPECT_FALSE(std::filesystem::exists("PARVELLA.CNF"));
+  EXPECT_EQ(0u, m.scriptLeft());
+}
+
+TEST_F(FirstStartTest, F3RedrawsTheMenuInTheNewColours) {
+  writeFile("PARVELLA.CNF", kDefaultFile);
+  loadDefaults();
+  m.extended(80);  // Down: entry 2
+  m.extended(kF3);
+  m.keys("14");
+  m.key(13);  // title text 14
+  m.keys("3");
+  m.key(13);  // title background 3
+  for (int i = 2; i < 7; ++i) m.key(13);
+  m.keys("12");
+  m.key(13);  // slide bar 12: red as a background
+  for (int i = 8; i < 11; ++i) m.key(13);
+  runUntilIdle();
+  EXPECT_EQ("Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n12\r\n11\r\n15\r\n2\r\n1\r\n",
+            readFile("PARVELLA.CNF"));
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(0x3E, attr(34, 3));
+  EXPECT_EQ(0x3E, attr(7, 5));  // the free-disk-space line too
+  EXPECT_EQ(2, windowStack().windowDepth);
+  EXPECT_EQ("\x10 GOLF COURSE DIRECTORY", at(26, 13, 23));  // the same entry
+  EXPECT_EQ(0x4F, attr(26, 13));
+  EXPECT_EQ(0x1F, attr(26, 12));
+}
+
+TEST_F(FirstStartTest, CtrlCAfterF3ReturnsToARedrawnMenu) {
+  writeFile("PARVELLA.CNF", kDefaultFile);
+  loadDefaults();
+  m.extended(kF3);
+  m.keys("3");
+  m.key(13);
+  m.key(3);  // in the second field
+  runUntilIdle();
+  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  EXPECT_EQ(0xB0, m.charAt(11, 8));  // the pattern where the dialog was
+  EXPECT_EQ("\x10 COURSE OVERVIEWS AND COSTS", at(26, 12, 28));
+  EXPECT_FALSE(mainState().exitScreenShown);
+}
+
+TEST_F(FirstStartTest, F1AndTheTipsEntryOpenTheirFiles) {
+  writeFile("PARVELLA.CNF", kDefaultFile);
+  std::string help, tips;
+  for (const char* line : {"Main menu help", "second line"})
+    help += std::string(1, static_cast<char>(std::strlen(line))) + line + std::string(65 - std::strlen(line), ' ');
+  tips = std::string(1, '\x04') + "Tips" + std::string(61, ' ');
+  writeFile("PARVELLM.HLP", help);
+  writeFile("parvella.tps", tips);
+  loadDefaults();
+  m.extended(59);
+  m.pause([&] {
+    EXPECT_EQ("Main menu help", at(8, 7, 14));
+    EXPECT_EQ("second line", at(8, 8, 11));
+  });
+  m.key(' ');
+  m.extended(72);  // Up: entry 4
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ("Tips", at(10, 3, 4));
+    EXPECT_EQ("Press any key to exit ...", at(11, 24, 25));
+  });
+  m.key(' ');
+  runUntilIdle();
+  EXPECT_EQ(0u, m.scriptLeft());
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  EXPECT_TRUE(m.charAt(26, 15) == 0x10);
+}

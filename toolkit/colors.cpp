@@ -1,0 +1,115 @@
+#include "toolkit/colors.h"
+
+#include <cstdint>
+
+#include "platform/crt.h"
+#include "platform/files.h"
+#include "toolkit/editor.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
+namespace {
+const char* const kColorFile = "PARVELLA.CNF";
+constexpr int kTitleLength = 60;
+
+// The numbers of the file, in the order of its lines 2..15.
+int16_t* fileOrder(ColorScheme& c, int i) {
+  int16_t* fields[] = {&c.messageFrame, &c.messageBackground, &c.bottomText,     &c.bottomFunctionKey,
+                       &c.bottomBackground, &c.topText,       &c.topBackground,  &c.titleText,
+                       &c.titleBackground,  &c.slideBar,      &c.pattern,        &c.helpForeground,
+                       &c.helpBackground,   &c.reservedValue};
+  return fields[i];
+}
+constexpr int kNumbers = 14;
+
+// The slots the dialog offers, in its order.
+struct Slot {
+  int16_t ColorScheme::*field;
+  const char* mainLabel;    // main menu and handicap module
+  const char* courseLabel;  // the two course databases
+  int highest;              // 15 for a text colour, 7 for a background
+};
+const Slot kSlots[] = {
+    {&ColorScheme::titleText, "Title text color ", "Title text color ", 15},
+    {&ColorScheme::titleBackground, "Title background color ", "Title background color ", 7},
+    {&ColorScheme::bottomText, "Bottom window text color ", "Left window text color ", 15},
+    {&ColorScheme::bottomFunctionKey, "Bottom window function key color ", "Left window function key color ", 15},
+    {&ColorScheme::bottomBackground, "Bottom window background color ", "left window background color ", 7},
+    {&ColorScheme::topText, "Top window text color ", "Right window text color ", 15},
+    {&ColorScheme::topBackground, "Top window background color ", "Right window background color ", 7},
+    {&ColorScheme::slideBar, "Slide Bar color ", "Slide Bar color ", 15},
+    {&ColorScheme::pattern, "Pattern Color ", "Pattern Color ", 15},
+    {&ColorScheme::helpForeground, "Help window foreground color ", "Help window foreground color ", 15},
+    {&ColorScheme::helpBackground, "Help window background color ", "Help window background color ", 7},
+};
+}  // namespace
+
+bool fileExists(const std::string& name) { return platform::fileExists(name); }
+
+void loadColorScheme() {
+  if (!fileExists(kColorFile)) {
+    closeFiveWindows();
+    crt::clrScr();
+    editColorScheme();
+    return;
+  }
+  ColorScheme& c = screenColors();
+  platform::TextFile file;
+  file.assign(kColorFile);
+  file.reset();
+  c.screenTitle = file.readLine(kTitleLength);
+  // A number beyond 16 bits keeps its low 16 bits, as a 16-bit read does.
+  for (int i = 0; i < kNumbers; ++i) *fileOrder(c, i) = static_cast<int16_t>(file.readInteger());
+  file.close();
+}
+
+void saveColorScheme() {
+  ColorScheme& c = screenColors();
+  platform::TextFile file;
+  file.assign(kColorFile);
+  file.rewrite();
+  file.writeLine(c.screenTitle.substr(0, kTitleLength));
+  for (int i = 0; i < kNumbers; ++i) file.writeLine(std::to_string(*fileOrder(c, i)));
+  file.close();
+}
+
+void showColorPalette(int n) {
+  crt::writeln();
+  crt::textBackground(0);
+  for (int i = 1; i <= n; ++i) {
+    crt::textColor(i);
+    crt::write(static_cast<long>(i), 3);
+  }
+  crt::textColor(15);
+  crt::writeln();
+}
+
+void editColorScheme() {
+  ColorScheme& c = screenColors();
+  const bool course = activeScreen().labels == DialogLabels::CourseDatabase;
+  openWindow(1, 5, 79, 20, 15, 0);
+  crt::textColor(15);
+  crt::textBackground(0);
+  crt::writeln(" Changing the Colors");
+  crt::writeln();
+  for (const Slot& slot : kSlots) {
+    int16_t& value = c.*slot.field;
+    do {
+      crt::writeln();
+      showColorPalette(slot.highest);
+      crt::textColor(slot.field == &ColorScheme::titleText && value == 0 ? 15 : value);
+      crt::write(course ? slot.courseLabel : slot.mainLabel);
+      crt::write(static_cast<long>(value), slot.field == &ColorScheme::topBackground ? 0 : 2);
+      crt::write(" --> ");
+      // Whatever key ends the field only ends it: the dialog goes on.
+      bool upPressed = false, escPressed = false;
+      readIntegerField(value, crt::whereX(), crt::whereY(), upPressed, escPressed);
+    } while (value < 0 || value > slot.highest);
+  }
+  saveColorScheme();
+  // The dialog, then the function-key and menu windows of the frame below it.
+  closeWindow();
+  closeWindow();
+  closeWindow();
+  if (activeScreen().redraw) activeScreen().redraw();
+}
