@@ -5,6 +5,7 @@
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "platform/crt.h"
+#include "toolkit/clock.h"
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kEntries = 2;
+constexpr int kLineWidth = 19;
 constexpr int kF1 = 59, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67;
 
 void setModuleDefaults(ColorScheme& c) {
@@ -37,6 +39,17 @@ void setModuleDefaults(ColorScheme& c) {
 void redrawDatabaseScreen() {
   drawDatabaseFrame();
   showDatabaseStatus();
+}
+
+// F8 and F9 return from the selector at once, before it would redraw the
+// old entry as a plain line: done here, so that coming back from the entry
+// shows one highlight only.
+void chooseEntry(int16_t& selection, int entry) {
+  const DatabaseModuleState& s = databaseState();
+  crt::gotoXY(1, selection + 1);
+  crt::textBackground(isColorDisplay() ? s.colors.messageBackground : 0);
+  crt::write(plainLine(s.menuTable[selection], kLineWidth));
+  selection = static_cast<int16_t>(entry);
 }
 
 bool databaseFunctionKey(int scan, int16_t& selection) {
@@ -70,10 +83,10 @@ bool databaseFunctionKey(int scan, int16_t& selection) {
       if (maintenance.backup) maintenance.backup();
       break;
     case kF8:
-      selection = 1;
+      chooseEntry(selection, 1);
       return true;
     case kF9:
-      selection = 2;
+      chooseEntry(selection, 2);
       return true;
   }
   return false;
@@ -183,7 +196,7 @@ void runDatabaseMenu() {
   MenuDescription menu;
   menu.entries = &s.menuTable;
   menu.count = kEntries;
-  menu.lineWidth = 19;
+  menu.lineWidth = kLineWidth;
   menu.functionKey = databaseFunctionKey;
   selectMenuItem(menu, s.menuSelection, s.exitRequested);
 }

@@ -130,12 +130,20 @@ TEST_F(ModuleTest, F8BrowsesAndF9AddsWithoutMovingTheBar) {
   type({kEsc, 'n'});
   m.pause([this] {
     EXPECT_TRUE(highlighted(2));
+    EXPECT_FALSE(highlighted(1)) << "one highlight only";
+    EXPECT_EQ("  VIEW & EDIT RECORD ", at(42, 15, 21));
+    EXPECT_EQ(0x1F, attr(42, 15));
     EXPECT_EQ("Number of records =    2", at(7, 7, 24)) << "the status follows";
     EXPECT_EQ(6, platform::machine().page.cursorStart) << "the normal cursor again";
   });
   type({kEnter});
   m.pause([this] { EXPECT_EQ(3, recordNumberShown()) << "Enter on the second entry adds"; });
   type({kEsc, 'n'});
+  type({kF8, kEsc, 'y'});
+  m.pause([this] {
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_FALSE(highlighted(2));
+  });
   leave();
   EXPECT_TRUE(run(overviewProfile()));
   EXPECT_EQ(3u * 393, fileBytes("OVERVIEW.DAT").size());
