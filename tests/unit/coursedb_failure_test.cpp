@@ -1,0 +1,88 @@
+// Damaged files and failing disks: nothing spills over, and a run-time
+// error in a module ends in the report and a fresh start of that module.
+#include <cerrno>
+
+#include "coursedb_fixture.h"
+#include "shell/main_state.h"
+#include "shell/modules.h"
+#include "shell/recovery.h"
+
+namespace {
+
+using namespace dbkeys;
+
+class DamagedFileTest : public CourseDbTest {};
+
+TEST_F(DamagedFileTest, RecordsOfAllOnesAreShownWithinTheirFields) {
+  for (const DatabaseProfile* p : {&overviewProfile(), &directoryProfile()}) {
+    SCOPED_TRACE(p->fileName);
+    writeBytes(p->fileName, std::string(static_cast<size_t>(p->recordSize) * 2, '\xFF') + "tail");
+    startModule(*p);
+    EXPECT_EQ("Number of records =    2", at(7, 7, 24));
+    m.pause([this] {
+      EXPECT_EQ(std::string(50, '\xFF'), at(12, 5, 50)) << "at most the capacity";
+      EXPECT_EQ(' ', m.charAt(62, 5));
+    });
+    m.keys("E+-");
+    m.keys("Fx");
+    type({kEnter});
+    m.key('C');
+    m.key('y');
+    m.key(kEsc);  // writes the record back as it stands, texts cut to their capacity
+    type({kEsc, 'y'});
+    EXPECT_TRUE(runUntilIdle([] { browseRecords(); }));
+    const std::string bytes = fileBytes(p->fileName);
+    ASSERT_EQ(static_cast<size_t>(p->recordSize) * 2 + 4, bytes.size());
+    EXPECT_EQ(50, static_cast<uint8_t>(bytes[0])) << "the name's length byte within its capacity";
+    closeDatabaseFile();
+  }
+}
+
+class ModuleRecoveryTest : public CourseDbTest {
+ protected:
+  void SetUp() override {
+    CourseDbTest::SetUp();
+    writeBytes("PARVELLA.CNF", moduleColorFile("Main Menu"));
+    moduleEntries() = ModuleEntries{};
+    loadDefaults();
+    registerModules();
+    faulty = std::make_unique<platform::FaultInjectingFileSystem>(fs);
+    platform::setFileSystem(faulty.get());
+  }
+  void TearDown() override {
+    moduleEntries() = ModuleEntries{};
+    CourseDbTest::TearDown();
+  }
+  std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
+};
+
+TEST_F(ModuleRecoveryTest, FullDiskWhileAddingIsReportedThenTheModuleStartsAgain) {
+  faulty->failCall(1, ENOSPC, "write");
+  type({kEnter});  // the course overviews
+  m.pause([this] { EXPECT_EQ("  Course Overview and Costs", at(5, 5, 27)); });
+  type({kF9});
+  m.keys("LOST");
+  type({kEsc});
+  m.pause([this] {
+    EXPECT_EQ(" Disk write error.", at(11, 11, 18));
+    EXPECT_EQ(" Code    = 101", at(11, 12, 14));
+  });
+  type({kEnter});
+  m.pause([this] {
+    EXPECT_EQ(1, mainState().currentModule);
+    EXPECT_EQ("  Course Overview and Costs", at(5, 5, 27)) << "the module afresh";
+    EXPECT_EQ("Number of records =    0", at(7, 7, 24));
+    EXPECT_EQ(2, windowStack().windowDepth);
+  });
+  type({kEsc, 'y'});
+  m.pause([this] {
+    EXPECT_EQ(0, mainState().currentModule);
+    EXPECT_EQ("Main Menu", at(34, 3, 9));
+  });
+  type({kEsc, 'y'});
+  runUnderRecovery();
+  EXPECT_TRUE(mainState().exitScreenShown);
+  EXPECT_EQ("", fileBytes("OVERVIEW.DAT"));
+}
+
+}  // namespace
