@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and installs parvella if needed, then prints the benchmark figures.
-# PARVELLA_BUILD picks the build directory (default: build/default, set up
-# by tools/setup.sh); arguments go to terminal_bench.
+# Builds and installs parvella if needed, then prints the benchmark figures:
+# the terminal figures (terminal_bench) and the find and browser figures on a
+# full overview file (find_bench). PARVELLA_BUILD picks the build directory
+# (default: build/default, set up by tools/setup.sh); arguments go to
+# terminal_bench. Exits 1 when a target is missed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,6 +14,9 @@ else
   build="$PARVELLA_BUILD"
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target parvella terminal_bench >/dev/null
+cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench >/dev/null
 cmake --install "$build" --prefix "$build/install" >/dev/null
-PARVELLA_PREFIX="$build/install" exec "$build/bench/terminal_bench" "$@"
+status=0
+PARVELLA_PREFIX="$build/install" "$build/bench/terminal_bench" "$@" || status=1
+"$build/bench/find_bench" || status=1
+exit $status

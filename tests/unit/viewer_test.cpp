@@ -68,7 +68,9 @@ class ViewerTest : public HeadlessTest {
       int line = first + k - 1;
       std::string expected = line <= last ? "Line " + std::to_string(line) : "";
       EXPECT_EQ(expected, trimmed(at(l.column, l.firstRow + k - 1, 64))) << "page row " << k;
-      if (line <= last) EXPECT_EQ(0x2F, attr(l.column, l.firstRow + k - 1));
+      if (line <= last) {
+        EXPECT_EQ(0x2F, attr(l.column, l.firstRow + k - 1));
+      }
     }
     if (end) {
       EXPECT_EQ(l.endPrompt, at(11, 24, static_cast<int>(std::strlen(l.endPrompt))));
