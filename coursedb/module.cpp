@@ -19,23 +19,6 @@ constexpr int kEntries = 2;
 constexpr int kLineWidth = 19;
 constexpr int kF1 = 59, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67;
 
-void setModuleDefaults(ColorScheme& c) {
-  c.messageFrame = 15;
-  c.messageBackground = 1;
-  c.bottomText = 15;
-  c.bottomFunctionKey = 11;
-  c.bottomBackground = 4;
-  c.topText = 15;
-  c.topBackground = 1;
-  c.titleText = 0;
-  c.titleBackground = 7;
-  c.slideBar = 4;
-  c.pattern = 11;
-  c.helpForeground = 15;
-  c.helpBackground = 2;
-  c.reservedValue = 1;
-}
-
 void redrawDatabaseScreen() {
   drawDatabaseFrame();
   showDatabaseStatus();
@@ -130,7 +113,7 @@ void startDatabaseModule(const DatabaseProfile& profile) {
   profile.resetNumbers();
   s.menuSelection = 1;
   s.colors.screenTitle = profile.title;
-  setModuleDefaults(s.colors);
+  setModuleColorDefaults(s.colors);
   openDatabaseFile();
   loadColorScheme();
   s.colors.screenTitle = profile.title;

@@ -21,21 +21,7 @@ void loadDefaults() {
   setMenuTexts();
   s.menuSelection = 1;
   s.screenTitle = "Main Menu";
-  ColorScheme& c = s.colors;
-  c.messageFrame = 15;
-  c.messageBackground = 1;
-  c.bottomText = 15;
-  c.bottomFunctionKey = 11;
-  c.bottomBackground = 4;
-  c.topText = 15;
-  c.topBackground = 1;
-  c.titleText = 10;
-  c.titleBackground = 1;
-  c.slideBar = 4;
-  c.pattern = 11;
-  c.helpForeground = 15;
-  c.helpBackground = 2;
-  c.reservedValue = 1;
+  setMainMenuColorDefaults(s.colors);
   activateMainScreen();
   // At the very first start this runs the colour dialog, which writes the
   // file and draws the main screen.

@@ -113,3 +113,25 @@ void editColorScheme() {
   closeWindow();
   if (activeScreen().redraw) activeScreen().redraw();
 }
+
+namespace {
+void setColorDefaults(ColorScheme& c, int titleText, int titleBackground) {
+  c.messageFrame = 15;
+  c.messageBackground = 1;
+  c.bottomText = 15;
+  c.bottomFunctionKey = 11;
+  c.bottomBackground = 4;
+  c.topText = 15;
+  c.topBackground = 1;
+  c.titleText = static_cast<int16_t>(titleText);
+  c.titleBackground = static_cast<int16_t>(titleBackground);
+  c.slideBar = 4;
+  c.pattern = 11;
+  c.helpForeground = 15;
+  c.helpBackground = 2;
+  c.reservedValue = 1;
+}
+}  // namespace
+
+void setMainMenuColorDefaults(ColorScheme& c) { setColorDefaults(c, 10, 1); }
+void setModuleColorDefaults(ColorScheme& c) { setColorDefaults(c, 0, 7); }

@@ -3,6 +3,13 @@
 // dialog that changes it.
 #include <string>
 
+#include "toolkit/types.h"
+
+// The colours a screen starts with before the file is read: the main menu's,
+// and the modules' (the same in every module but for the title colours).
+void setMainMenuColorDefaults(ColorScheme& c);
+void setModuleColorDefaults(ColorScheme& c);
+
 bool fileExists(const std::string& name);
 // Reads PARVELLA.CNF into the active screen's ColorScheme; runs the dialog
 // instead (which writes the file) when the file does not exist.

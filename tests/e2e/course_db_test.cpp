@@ -162,7 +162,9 @@ TEST_F(CourseDbTest, DirectoryCardSumsFollowEveryEntry) {
   for (int hole = 1; hole <= 18; ++hole) {
     term.type(hole <= 9 ? "400" : "300");
     term.enter();
-    if (hole == 1) ASSERT_TRUE(waitText(72, 13, " 400")) << term.dump();
+    if (hole == 1) {
+      ASSERT_TRUE(waitText(72, 13, " 400")) << term.dump();
+    }
     term.type("4");
     term.enter();
   }
