@@ -25,6 +25,9 @@ struct Case {
   std::vector<int> keys;
 };
 
+// Shown in test listings by its terminal, not as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.terminal; }
+
 std::vector<int> ext(int scan) { return {0, scan}; }
 
 class Sequences : public testing::TestWithParam<Case> {};
