@@ -2,6 +2,7 @@
 
 #include "platform/crt.h"
 #include "shell/main_state.h"
+#include "toolkit/menu.h"
 #include "toolkit/windows.h"
 
 std::string hexWord(uint16_t value) {
@@ -75,22 +76,35 @@ void reportRunTimeError(const platform::RunTimeError& error) {
 }
 
 void runUnderRecovery() {
+  MainState& state = mainState();
   platform::RunTimeError pending{0, {}};
+  // A module restarted after an error that fails again before it has shown
+  // its menu would fail the same way at every restart, with no way out but
+  // Enter: after the second report the main menu comes back instead.
+  bool restartingModule = false;
+  long selectorStartsAtRestart = 0;
+  bool failedAtStartUp = false;
   for (;;) {
     try {
       if (pending.code != 0) {
         platform::RunTimeError error = pending;
         pending = platform::RunTimeError{0, {}};
         reportRunTimeError(error);
+        if (failedAtStartUp) state.currentModule = 0;
       }
+      restartingModule = state.currentModule != 0;
+      selectorStartsAtRestart = menuSelectorStarts();
       mainLoop();
       return;
     } catch (const platform::RunTimeError& error) {
       pending = error;
+      failedAtStartUp = restartingModule && state.currentModule != 0 &&
+                        menuSelectorStarts() == selectorStartsAtRestart;
     } catch (const platform::Halt&) {
       // A halt before the exit screen restarts the loop (and the module that
       // was running); after it, the program ends.
-      if (mainState().exitScreenShown) return;
+      if (state.exitScreenShown) return;
+      failedAtStartUp = false;
     }
   }
 }

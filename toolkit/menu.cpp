@@ -8,7 +8,17 @@
 namespace {
 constexpr char kPointer = '\x10';
 constexpr int kUp = 72, kDown = 80;
+
+struct SelectorState {
+  long starts = 0;
+};
+SelectorState& selectorState() {
+  static SelectorState s;
+  return s;
+}
 }  // namespace
+
+long menuSelectorStarts() { return selectorState().starts; }
 
 std::string highlightedLine(const std::string& text, int lineWidth) {
   return kPointer + text + spaces(lineWidth - static_cast<int>(text.size()));
@@ -19,6 +29,7 @@ std::string plainLine(const std::string& text, int lineWidth) {
 }
 
 void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested) {
+  ++selectorState().starts;
   const MenuTable entries = *menu.entries;
   const ScreenContext& screen = activeScreen();
   const ColorScheme& colors = *screen.colors;

@@ -22,6 +22,10 @@ struct MenuDescription {
 // or Esc alone was pressed (then leaveRequested is set).
 void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested);
 
+// How many times a selector has started showing its menu: recovery tells by
+// it whether a restarted module got as far as its menu.
+long menuSelectorStarts();
+
 // The lines the selector writes: the pointer or a blank, the text, blanks.
 std::string highlightedLine(const std::string& text, int lineWidth);
 std::string plainLine(const std::string& text, int lineWidth);

@@ -6,6 +6,7 @@
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
+#include "toolkit/menu.h"
 
 class RecoveryTest : public HeadlessTest {
  protected:
@@ -122,15 +123,57 @@ TEST_F(RecoveryTest, AThousandErrorsDoNotGrowTheStack) {
     uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
     if (runs == 0) firstFrame = here;
     lastFrame = here;
-    if (++runs <= 1000) platform::raise(101);
+    ++runs;
+    platform::raise(101);
   };
-  m.key(13);
-  for (int i = 0; i < 1000; ++i) m.key(13);
+  // Each time: enter the module, Enter at its report, Enter at the report of
+  // its restart, which gives back the main menu.
+  for (int i = 0; i < 500; ++i) m.keys("\r\r\r");
   m.key(27);
   m.key('Y');
   runUnderRecovery();
-  EXPECT_EQ(1001, runs);
+  EXPECT_EQ(1000, runs);
   EXPECT_EQ(firstFrame, lastFrame);
   EXPECT_TRUE(mainState().exitScreenShown);
   EXPECT_EQ("Thank you for using \"PARVELLA\" ", at(18, 2, 31));
+}
+
+TEST_F(RecoveryTest, AModuleThatFailsAgainAtItsStartGivesBackTheMainMenu) {
+  static int runs;
+  runs = 0;
+  moduleEntries().overview = [] {
+    ++runs;
+    platform::raise(5);  // e.g. a database file that cannot be opened
+  };
+  m.key(13);  // enter the module: the first report
+  m.key(13);  // Enter: the module starts again and fails the same way
+  m.pause([&] { EXPECT_EQ(" File access denied.", at(11, 11, 20)); });
+  m.key(13);  // Enter: back to the main menu, not a third start
+  runUntilIdle();
+  EXPECT_EQ(2, runs);
+  EXPECT_EQ(0, mainState().currentModule);
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_EQ(0x10, m.charAt(26, 12));  // its entry still highlighted
+}
+
+TEST_F(RecoveryTest, AModuleThatReachedItsMenuIsRestartedEveryTime) {
+  static int runs;
+  runs = 0;
+  moduleEntries().overview = [] {
+    ++runs;
+    MenuTable entries;
+    entries[1] = " ONE";
+    MenuDescription menu;
+    menu.entries = &entries;
+    menu.count = 1;
+    int16_t selection = 1;
+    bool leave = false;
+    selectMenuItem(menu, selection, leave);  // the module's menu, then its work fails
+    platform::raise(101);
+  };
+  m.key(13);                                  // enter the module
+  for (int i = 0; i < 3; ++i) m.keys("\r\r");  // Enter in its menu, Enter at the report
+  runUntilIdle();
+  EXPECT_EQ(4, runs);
+  EXPECT_EQ(1, mainState().currentModule);
 }
