@@ -43,9 +43,9 @@ int parvellaMain() {
     loadDefaults();
   } catch (const platform::RunTimeError& e) {
     // No recovery yet: the runtime's own report ends the program.
-    char text[64];
-    std::snprintf(text, sizeof text, "Runtime error %u at %s:%s.", e.code, hexWord(e.place.segment).c_str(),
-                  hexWord(e.place.offset).c_str());
+    char text[96];
+    std::snprintf(text, sizeof text, "Runtime error %u at %s:%s: %s.", e.code, hexWord(e.place.segment).c_str(),
+                  hexWord(e.place.offset).c_str(), errorMessage(e.code).c_str());
     crt::writeln(text);
     return e.code;
   } catch (const platform::Halt& h) {

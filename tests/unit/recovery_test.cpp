@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <fstream>
+#include <fstream>
 #include <string>
 
 #include "headless_fixture.h"
@@ -176,4 +177,17 @@ TEST_F(RecoveryTest, AModuleThatReachedItsMenuIsRestartedEveryTime) {
   runUntilIdle();
   EXPECT_EQ(4, runs);
   EXPECT_EQ(1, mainState().currentModule);
+}
+
+class StartUpTest : public HeadlessTest {};
+
+TEST_F(StartUpTest, AnErrorBeforeRecoveryEndsTheProgramWithItsReport) {
+  {
+    std::ofstream cnf("PARVELLA.CNF", std::ios::binary);
+    cnf << "Main Menu\r\n15\r\nabc\r\n";
+  }
+  EXPECT_EQ(106, parvellaMain());
+  const std::string row = m.row(1);
+  EXPECT_EQ("Runtime error 106 at ", row.substr(0, 21));
+  EXPECT_NE(std::string::npos, row.find(": Invalid numeric format."));
 }
