@@ -263,7 +263,17 @@ void leavePage(const VideoPage& page) {
       std::fputs((std::string(static_cast<size_t>(first), ' ') + show(text, utf8) + "\n").c_str(), stdout);
     }
   }
-  if (addressable) putp(tiparm(cup, page.cursorRow, page.cursorColumn));
+  if (addressable) {
+    putp(tiparm(cup, page.cursorRow, page.cursorColumn));
+    // A cursor right after text on its row (a message on the bottom row)
+    // would put the shell's prompt on the end of it: start a new line.
+    bool textBefore = false;
+    for (int col = 0; col < page.cursorColumn && col < VideoPage::kColumns; ++col) {
+      uint8_t c = page.charAt(col, page.cursorRow);
+      if (c != ' ' && c != 0 && c != 255) textBefore = true;
+    }
+    if (textBefore) std::fputs("\r\n", stdout);
+  }
   std::fflush(stdout);
 }
 

@@ -91,7 +91,10 @@ TEST_F(FirstStartTest, CtrlCInTheDialogEndsTheProgram) {
   std::optional<int> status = term.waitExit(5000);
   ASSERT_TRUE(status.has_value()) << "still running:\n" << term.dump();
   EXPECT_EQ(*status, 0);
-  EXPECT_TRUE(term.hasText(1, 25, "Program terminated by user")) << term.dump();
+  // The message stays on the screen; the shell's prompt comes on a new line
+  // below it, which scrolls the message up from the bottom row.
+  EXPECT_TRUE(term.hasText(1, 24, "Program terminated by user")) << term.dump();
+  EXPECT_EQ(std::make_pair(1, 25), term.cursor());
   EXPECT_FALSE(dir.exists("PARVELLA.CNF"));
 }
 
