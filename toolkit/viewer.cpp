@@ -93,11 +93,11 @@ void page(const std::string& path, int firstLine, const Layout& layout) {
 
     pageRow = 1;
     writeDirect(layout.pagePromptColumn - 1, kPromptRow - 1, promptAttr, kPagePrompt);
+    // The clock runs until the first key; keys after it are read at once.
+    if (layout.clockRuns) waitForKey();
     int key;
-    do {
-      if (layout.clockRuns) waitForKey();
-      key = readWholeKey();
-    } while (key != '-' && key != '+' && key != 27);
+    do key = readWholeKey();
+    while (key != '-' && key != '+' && key != 27);
     crt::clrScr();
     if (key == 27) {
       leave(file);

@@ -208,6 +208,21 @@ TEST_F(ViewerTest, ClockRunsAtHelpPromptsOnly) {
   showTipsFile(1);
 }
 
+TEST_F(ViewerTest, APagePromptRunsTheClockOnlyUntilItsFirstKey) {
+  clockOn = true;
+  clockState() = ClockState{};
+  colors.titleText = 10;
+  colors.titleBackground = 1;
+  m.setNow({1991, 12, 20, 15, 4, 5, 0});
+  writeLines("PARVELLM.HLP", 20);
+  m.keyAt(3000, 'x');  // the clock runs until this key: 03:04:07 is its last second drawn
+  m.keyAt(8000, 'y');  // not a paging key either; the keys after the first are read at once
+  m.pause([&] { EXPECT_EQ("12/20/91. - 03:04:07 PM", at(51, 5, 23)); });
+  m.key(27);
+  showHelpFile("PARVELLM.HLP", 1);
+  EXPECT_EQ(0u, m.scriptLeft());
+}
+
 TEST_F(ViewerTest, LooksInTheWorkingDirectoryFirstThenTheDataFolders) {
   const std::filesystem::path first = dir_ / "first", second = dir_ / "second";
   std::filesystem::create_directory(first);
