@@ -75,6 +75,15 @@ const KeySet& fieldTerminators() {
   return set;
 }
 
+const KeySet& screenFieldTerminators() {
+  static const KeySet withCtrlQ = [] {
+    KeySet s = fieldTerminators();
+    s.set(keys::ctrlQ);
+    return s;
+  }();
+  return activeScreen().ctrlQEndsFields ? withCtrlQ : fieldTerminators();
+}
+
 KeyCode readKeyCode() {
   uint8_t k = static_cast<uint8_t>(crt::readKey());
   if (k == 0 && crt::keyPressed()) {
@@ -184,13 +193,14 @@ void beep() {
   crt::noSound();
 }
 
-void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed) {
+void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {
   const int length = activeScreen().integerFieldLength;
   crt::gotoXY(column, row);
   for (;;) {
     std::string text;
     KeyCode last;
-    editLine(text, length, column, row, allowedCharacters(), fieldTerminators(), last);
+    editLine(text, length, column, row, allowedCharacters(), screenFieldTerminators(), last);
+    if (lastKey) *lastKey = last;
     upPressed = last == keys::up;
     escPressed = last == keys::esc;
     if (text.empty()) return;
@@ -208,7 +218,7 @@ void readRealField(Real6& value, int column, int row, bool& upPressed, bool& esc
   for (;;) {
     std::string text;
     KeyCode last;
-    editLine(text, kRealFieldLength, column, row, allowedCharacters(), fieldTerminators(), last);
+    editLine(text, kRealFieldLength, column, row, allowedCharacters(), screenFieldTerminators(), last);
     upPressed = last == keys::up;
     escPressed = last == keys::esc;
     if (text.empty()) return;

@@ -20,6 +20,9 @@ using KeySet = std::bitset<256>;
 
 const CharacterSet& allowedCharacters();  // 32 (blank) to 122 (z)
 const KeySet& fieldTerminators();         // Tab, Enter, Esc, Up, Down
+// The keys that end a field on the active screen: fieldTerminators(), and
+// Ctrl-Q too where the screen asks for it.
+const KeySet& screenFieldTerminators();
 
 KeyCode readKeyCode();
 // Edits text in place at (column, row) of the current text window; lastKey
@@ -30,6 +33,8 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
 // 0) by throwing platform::Halt.
 [[noreturn]] void fatalStop(const std::string& message);
 void beep();
-// Field length: the active screen's integer field length (5, 4 or 3).
-void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed);
+// Field length and ending keys: the active screen's (5, 4 or 3 characters).
+// lastKey, when given, receives the key that ended the last entry.
+void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed,
+                      KeyCode* lastKey = nullptr);
 void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed);

@@ -11,6 +11,7 @@ struct ScreenContext {
   ColorScheme* colors = nullptr;
   bool* clockOn = nullptr;
   int integerFieldLength = 5;
+  bool ctrlQEndsFields = false;  // the handicap module's fields also end with Ctrl-Q
   DialogLabels labels = DialogLabels::MainMenu;
   int clockColumn = 50;  // 0-based place of the clock line
   int clockRow = 4;

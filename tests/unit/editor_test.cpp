@@ -321,6 +321,39 @@ TEST_F(EditorTest, EmptyIntegerEntryKeepsTheValue) {
   EXPECT_TRUE(up);
 }
 
+TEST_F(EditorTest, CtrlQEndsNumberFieldsOnlyWhereTheScreenSaysSo) {
+  struct Case {
+    bool ctrlQ;
+    std::vector<int> keys;
+    int16_t value;
+    KeyCode last;
+  } cases[] = {
+      {true, {'1', '2', keys::ctrlQ}, 12, keys::ctrlQ},
+      {true, {keys::ctrlQ}, 1234, keys::ctrlQ},  // empty: the value stays
+      {false, {'1', keys::ctrlQ, '2', kEnter}, 12, kEnter},  // elsewhere Ctrl-Q does nothing
+  };
+  for (const Case& c : cases) {
+    activeScreen().ctrlQEndsFields = c.ctrlQ;
+    type(c.keys);
+    int16_t value = 1234;
+    bool up = true, esc = true;
+    KeyCode last = 0;
+    readIntegerField(value, kColumn, kRow, up, esc, &last);
+    EXPECT_EQ(c.value, value);
+    EXPECT_EQ(c.last, last);
+    EXPECT_FALSE(up);
+    EXPECT_FALSE(esc);
+  }
+  activeScreen().ctrlQEndsFields = true;
+  m.keys("2.5");
+  m.key(keys::ctrlQ);
+  Real6 rate;
+  bool up = true, esc = true;
+  readRealField(rate, kColumn, kRow, up, esc);
+  EXPECT_EQ(2.5, rate.toDouble());
+  EXPECT_EQ(0u, m.scriptLeft());
+}
+
 TEST_F(EditorTest, IntegerFieldLengthComesFromTheScreen) {
   for (int length : {5, 4, 3}) {
     activeScreen().integerFieldLength = length;
