@@ -18,6 +18,7 @@ void activateDatabaseScreen();
 // The status lines, as showDatabaseStatus writes them.
 std::string recordCountText(int count);
 std::string databaseSizeText(int count, int recordSize);
+std::string freeSpaceStatusText(double bytes);
 
 // The maintenance keys of the module menu. Each runs when set; until then
 // the key does nothing.

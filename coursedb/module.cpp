@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kEntries = 2;
 constexpr int kLineWidth = 19;
+// From column 39 to the right edge of the title panel, column 75.
+constexpr size_t kFreeSpaceRoom = 75 - 39 + 1;
 constexpr int kF1 = 59, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67;
 
 void redrawDatabaseScreen() {
@@ -157,6 +159,17 @@ void drawDatabaseFrame() {
   drawMenuEntries(s.menuTable, kEntries);
 }
 
+std::string freeSpaceStatusText(double bytes) {
+  // The whole number: today's disks have more than ten digits of free bytes.
+  // What would reach past the title panel (the trailing blanks first) is
+  // left off.
+  char number[40];
+  std::snprintf(number, sizeof number, "%8.0f", bytes);
+  std::string text = "Free disk space = " + std::string(number) + " bytes   ";
+  if (text.size() > kFreeSpaceRoom) text.resize(kFreeSpaceRoom);
+  return text;
+}
+
 std::string recordCountText(int count) { return "Number of records = " + rightAligned(count, 4); }
 
 std::string databaseSizeText(int count, int recordSize) {
@@ -171,7 +184,7 @@ void showDatabaseStatus() {
   const int count = recordCount();
   writeDirect(6, 6, a, recordCountText(count));
   writeDirect(6, 7, a, databaseSizeText(count, activeProfile().recordSize));
-  writeDirect(38, 6, a, freeDiskSpaceText(diskFree(' ')));
+  writeDirect(38, 6, a, freeSpaceStatusText(diskFree(' ')));
 }
 
 void runDatabaseMenu() {

@@ -23,6 +23,20 @@ TEST(DatabaseStatus, CountAndSizeRightAligned) {
   }
 }
 
+TEST(DatabaseStatus, FreeSpaceWholeWithinTheTitlePanel) {
+  struct Case {
+    double bytes;
+    const char* text;
+  } cases[] = {{0, "Free disk space =        0 bytes   "},
+               {1457664, "Free disk space =  1457664 bytes   "},
+               {9999999999.0, "Free disk space = 9999999999 bytes   "},
+               // Beyond ten digits every digit stays; blanks past column 75 go.
+               {21474836480.0, "Free disk space = 21474836480 bytes  "},
+               {214748364800.0, "Free disk space = 214748364800 bytes "},
+               {2199023255552.0, "Free disk space = 2199023255552 bytes"}};
+  for (const Case& c : cases) EXPECT_EQ(c.text, freeSpaceStatusText(c.bytes)) << c.bytes;
+}
+
 class ModuleTest : public CourseDbTest {
  protected:
   // The whole module from its start until it returns or the script ends.
@@ -76,6 +90,18 @@ TEST_F(ModuleTest, ScreenAtItsCellsAndColours) {
     EXPECT_EQ(0x1F, attr(42, 16));
     EXPECT_EQ(2, windowStack().windowDepth);
     EXPECT_EQ(6, platform::machine().page.cursorStart) << "the normal cursor";
+  });
+  leave();
+  EXPECT_TRUE(run(overviewProfile()));
+}
+
+TEST_F(ModuleTest, FreeSpaceOfALargeDiskInFull) {
+  useColorFile(overviewProfile());
+  fs.freeBytes = 214748364800;  // 200 GiB
+  m.pause([this] {
+    EXPECT_EQ("Free disk space = 214748364800 bytes ", at(39, 7, 37));
+    EXPECT_EQ(0x70, attr(75, 7));
+    EXPECT_EQ(0x07, attr(76, 7)) << "nothing written past the title panel";
   });
   leave();
   EXPECT_TRUE(run(overviewProfile()));
