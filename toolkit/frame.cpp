@@ -54,9 +54,9 @@ double diskFree(char driveLetter) {
 std::string freeDiskSpaceText(double bytes) {
   char number[40];
   std::snprintf(number, sizeof number, "%8.0f", bytes);
-  std::string n(number);
-  if (n.size() > 10) n.resize(10);
-  return "Free disk space = " + n + " bytes   ";
+  // Every digit is kept: cutting the number to ten characters would show a
+  // wrong figure for any disk with 10 GB or more free, and the line has room.
+  return "Free disk space = " + std::string(number) + " bytes   ";
 }
 
 void showFreeDiskSpace() {

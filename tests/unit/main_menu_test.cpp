@@ -154,4 +154,5 @@ TEST(FreeDiskSpace, RightAlignedInEight) {
   EXPECT_EQ("Free disk space =  1457664 bytes   ", freeDiskSpaceText(1457664));
   EXPECT_EQ("Free disk space = 123456789 bytes   ", freeDiskSpaceText(123456789));
   EXPECT_EQ("Free disk space =        0 bytes   ", freeDiskSpaceText(0));
+  EXPECT_EQ("Free disk space = 214748364800 bytes   ", freeDiskSpaceText(214748364800.0));
 }
