@@ -104,13 +104,14 @@ uint64_t divide(Big& n, const Big& d) {
   return q;
 }
 
-// The nearest Real6 to digits * 10^power10 (digits without leading zeros).
-Real6 nearest(bool negative, const std::string& digits, int power10, const std::source_location& where) {
+// The nearest Real6 to digits * 10^power10 (digits without leading zeros);
+// nothing when that is beyond the largest Real6.
+std::optional<Real6> nearest(bool negative, const std::string& digits, int power10) {
   if (digits.empty()) return Real6{};
   const int count = static_cast<int>(digits.size());
   // Far outside the range (at most about 1.7e38, at least about 2.9e-39):
   // decided without the arithmetic.
-  if (count - 1 + power10 >= 39) platform::raise(kOverflow, where);
+  if (count - 1 + power10 >= 39) return std::nullopt;
   if (count + power10 <= -39) return Real6{};
 
   Big num, den(1);
@@ -138,7 +139,9 @@ Real6 nearest(bool negative, const std::string& digits, int power10, const std::
     --shift;
   }
   // value = (mantissa / 2^39) * 2^(40 - shift)
-  return pack(negative, mantissa, 40 - shift + kBias, where);
+  const int exponent = 40 - shift + kBias;
+  if (exponent > 255) return std::nullopt;
+  return pack(negative, mantissa, exponent, std::source_location::current());
 }
 
 }  // namespace
@@ -170,7 +173,7 @@ Real6 Real6::fromDouble(double value, std::source_location where) {
   return pack(value < 0, mantissa, exp2 - 1 + kBias, where);
 }
 
-std::optional<Real6> Real6::parse(const std::string& text, std::source_location where) {
+std::optional<Real6> Real6::parse(const std::string& text) {
   size_t i = 0, n = text.size();
   auto digit = [&](size_t at) { return at < n && text[at] >= '0' && text[at] <= '9'; };
   while (i < n && text[i] == ' ') ++i;
@@ -199,7 +202,7 @@ std::optional<Real6> Real6::parse(const std::string& text, std::source_location 
     power10 += minus ? -e : e;
   }
   if (i != n) return std::nullopt;
-  return nearest(negative, digits, power10, where);
+  return nearest(negative, digits, power10);
 }
 
 bool Real6::operator==(const Real6& other) const {

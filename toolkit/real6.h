@@ -16,9 +16,9 @@ struct Real6 {
   // small: 0.
   static Real6 fromDouble(double value, std::source_location where = std::source_location::current());
   // A decimal number (optional sign, digits, optional point and fraction,
-  // optional exponent); nothing when the text is not one. Too large: 205.
-  static std::optional<Real6> parse(const std::string& text,
-                                    std::source_location where = std::source_location::current());
+  // optional exponent); nothing when the text is not one or the number is
+  // too large for a Real6. Too small: 0.
+  static std::optional<Real6> parse(const std::string& text);
   bool operator==(const Real6& other) const;
 };
 static_assert(sizeof(Real6) == 6);

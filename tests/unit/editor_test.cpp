@@ -467,17 +467,23 @@ TEST_F(EditorTest, RealNumberExpected) {
   EXPECT_EQ(1, m.bells());
 }
 
-TEST_F(EditorTest, RealTooLargeIsARunTimeError) {
+TEST_F(EditorTest, RealTooLargeIsAskedForAgain) {
+  std::vector<std::string> shown;
+  m.onSleep = [&](int ms) {
+    if (ms == 1000) shown.push_back(at(21, 10, 21));
+  };
   m.keys("9e99");
+  m.key(kEnter);
+  m.keys("-2e38");
+  m.key(kEnter);
+  m.keys("1e38");
   m.key(kEnter);
   Real6 value;
   bool up, esc;
-  try {
-    readRealField(value, kColumn, kRow, up, esc);
-    ADD_FAILURE() << "no error";
-  } catch (const platform::RunTimeError& e) {
-    EXPECT_EQ(205, e.code);
-  }
+  readRealField(value, kColumn, kRow, up, esc);
+  EXPECT_NEAR(1e38, value.toDouble(), 1e27);  // in range: taken
+  EXPECT_EQ(std::vector<std::string>(2, "Real number expected."), shown);
+  EXPECT_EQ(2, m.bells());
 }
 
 }  // namespace

@@ -79,16 +79,12 @@ TEST(Real6, RoundsToNearestHalfToEven) {
   EXPECT_EQ("81 02 00 00 00 00", hex(Real6::fromDouble(1.0 + 3 * std::ldexp(1.0, -40))));
 }
 
-TEST(Real6, TooLargeIsError205AndTooSmallIsZero) {
-  // The last one is 2^127 - 1, which rounds up to 2^127, one past the range.
-  for (const char* text : {"1.71e38", "1e39", "-2e38", "9e99999999", "170141183460469231731687303715884105727"}) {
-    try {
-      Real6::parse(text);
-      ADD_FAILURE() << text << " did not overflow";
-    } catch (const platform::RunTimeError& e) {
-      EXPECT_EQ(205, e.code) << text;
-    }
-  }
+TEST(Real6, TooLargeIsNoNumberOrError205AndTooSmallIsZero) {
+  // A text beyond the range is not a number (a field asks for it again). The
+  // last one is 2^127 - 1, which rounds up to 2^127, one past the range.
+  for (const char* text : {"1.71e38", "1e39", "-2e38", "9e99999999", "170141183460469231731687303715884105727"})
+    EXPECT_FALSE(Real6::parse(text).has_value()) << text;
+  // Arithmetic beyond it is the run-time error.
   EXPECT_EQ(205, errorCodeOf([] { Real6::fromDouble(1e39); }));
   EXPECT_EQ(205, errorCodeOf([] { Real6::fromDouble(-HUGE_VAL); }));
   // The largest value still fits.
