@@ -33,6 +33,8 @@ bool hasCapability(const char* name) {
   return s != nullptr && s != reinterpret_cast<char*>(-1);
 }
 
+}  // namespace
+
 void writeAll(const char* s, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(STDOUT_FILENO, s, n);
@@ -42,8 +44,6 @@ void writeAll(const char* s, size_t n) {
     n -= static_cast<size_t>(w);
   }
 }
-
-}  // namespace
 
 CursesConsole::CursesConsole(bool utf8, ColorCapability capability, int wakeFd)
     : utf8_(utf8), capability_(capability), wakeFd_(wakeFd), decoder_(utf8) {

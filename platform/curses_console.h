@@ -2,6 +2,7 @@
 // The console on a real terminal: the page drawn through ncursesw (only the
 // cells that changed), the keyboard read as raw bytes from standard input
 // and decoded into DOS key codes.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/console.h"
@@ -9,6 +10,9 @@
 #include "platform/video_page.h"
 
 namespace platform {
+
+// Writes all of s to standard output, unbuffered (safe in a signal handler).
+void writeAll(const char* s, size_t n);
 
 class CursesConsole final : public Console {
  public:

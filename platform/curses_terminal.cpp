@@ -52,16 +52,6 @@ TerminalState& term() {
   return s;
 }
 
-void writeAll(const char* s, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(STDOUT_FILENO, s, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
 // A terminfo string without its padding marks ($<...>).
 void appendCapability(std::string& out, const char* s) {
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;

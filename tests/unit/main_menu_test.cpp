@@ -10,27 +10,8 @@ namespace {
 constexpr int kUp = 72, kDown = 80, kF4 = 62;
 }
 
-class MainMenuTest : public HeadlessTest {
+class MainMenuTest : public MainProgramTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    moduleEntries() = ModuleEntries{};
-    // The colour file of the defaults, so that no colour dialog runs first.
-    std::ofstream("PARVELLA.CNF", std::ios::binary)
-        << "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
-    loadDefaults();
-  }
-  void TearDown() override {
-    moduleEntries() = ModuleEntries{};
-    HeadlessTest::TearDown();
-  }
-  // Runs the program's main loop under recovery until the script runs out.
-  void runUntilIdle() {
-    try {
-      runUnderRecovery();
-    } catch (const platform::ScriptExhausted&) {
-    }
-  }
   bool highlighted(int entry) const { return m.charAt(26, 11 + entry) == 0x10; }
 };
 

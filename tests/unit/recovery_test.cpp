@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <fstream>
-#include <fstream>
 #include <string>
 
 #include "headless_fixture.h"
@@ -9,26 +8,8 @@
 #include "shell/recovery.h"
 #include "toolkit/menu.h"
 
-class RecoveryTest : public HeadlessTest {
+class RecoveryTest : public MainProgramTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    moduleEntries() = ModuleEntries{};
-    // The colour file of the defaults, so that no colour dialog runs first.
-    std::ofstream("PARVELLA.CNF", std::ios::binary)
-        << "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
-    loadDefaults();
-  }
-  void TearDown() override {
-    moduleEntries() = ModuleEntries{};
-    HeadlessTest::TearDown();
-  }
-  void runUntilIdle() {
-    try {
-      runUnderRecovery();
-    } catch (const platform::ScriptExhausted&) {
-    }
-  }
 };
 
 TEST(HexWord, FourUpperCaseDigits) {
