@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 
 #include "platform/break_guard.h"
 #include "platform/crt.h"
@@ -37,17 +38,25 @@ void exitScreen() {
   crt::gotoXY(10, 5);
 }
 
+namespace {
+// No recovery yet: the runtime's own report ends the program.
+int endWithReport(const platform::RunTimeError& e) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Runtime error %u at %s:%s: %s.", e.code, hexWord(e.place.segment).c_str(),
+                hexWord(e.place.offset).c_str(), errorMessage(e.code).c_str());
+  crt::writeln(text);
+  return e.code;
+}
+}  // namespace
+
 int parvellaMain() {
   mainState().currentModule = 0;
   try {
     loadDefaults();
   } catch (const platform::RunTimeError& e) {
-    // No recovery yet: the runtime's own report ends the program.
-    char text[96];
-    std::snprintf(text, sizeof text, "Runtime error %u at %s:%s: %s.", e.code, hexWord(e.place.segment).c_str(),
-                  hexWord(e.place.offset).c_str(), errorMessage(e.code).c_str());
-    crt::writeln(text);
-    return e.code;
+    return endWithReport(e);
+  } catch (const std::bad_alloc&) {
+    return endWithReport(heapOverflow());
   } catch (const platform::Halt& h) {
     return h.exitCode;
   }

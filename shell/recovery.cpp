@@ -1,5 +1,7 @@
 #include "shell/recovery.h"
 
+#include <new>
+
 #include "platform/crt.h"
 #include "shell/main_state.h"
 #include "toolkit/menu.h"
@@ -53,6 +55,10 @@ std::string errorMessage(uint16_t code) {
   }
 }
 
+platform::RunTimeError heapOverflow(std::source_location where) {
+  return platform::RunTimeError{203, platform::ErrorPlace::of(where)};
+}
+
 void reportRunTimeError(const platform::RunTimeError& error) {
   openWindow(10, 8, 70, 18, 15, 4);
   if (error.code == 160) {
@@ -98,13 +104,16 @@ void runUnderRecovery() {
       return;
     } catch (const platform::RunTimeError& error) {
       pending = error;
-      failedAtStartUp = restartingModule && state.currentModule != 0 &&
-                        menuSelectorStarts() == selectorStartsAtRestart;
+    } catch (const std::bad_alloc&) {
+      pending = heapOverflow();
     } catch (const platform::Halt&) {
       // A halt before the exit screen restarts the loop (and the module that
       // was running); after it, the program ends.
       if (state.exitScreenShown) return;
       failedAtStartUp = false;
+      continue;
     }
+    failedAtStartUp = restartingModule && state.currentModule != 0 &&
+                      menuSelectorStarts() == selectorStartsAtRestart;
   }
 }

@@ -1,8 +1,12 @@
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "headless_fixture.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
@@ -160,7 +164,46 @@ TEST_F(RecoveryTest, AModuleThatReachedItsMenuIsRestartedEveryTime) {
   EXPECT_EQ(1, mainState().currentModule);
 }
 
+TEST_F(RecoveryTest, MemoryThatRunsOutIsAHeapOverflowError) {
+  static int runs;
+  runs = 0;
+  moduleEntries().overview = [] {
+    if (++runs == 1) throw std::bad_alloc();
+  };
+  m.key(13);
+  m.pause([&] {
+    EXPECT_EQ(" Heap overflow error.", at(11, 11, 21));
+    EXPECT_EQ(" Code    = 203", at(11, 12, 14));
+  });
+  m.key(13);
+  runUntilIdle();
+  EXPECT_EQ(2, runs);
+  EXPECT_EQ("Main Menu", at(34, 3, 9));
+  EXPECT_FALSE(mainState().exitScreenShown);
+}
+
 class StartUpTest : public HeadlessTest {};
+
+// Memory runs out while the colour file is being read.
+class ReadOutOfMemory : public platform::FaultInjectingFileSystem {
+ public:
+  using FaultInjectingFileSystem::FaultInjectingFileSystem;
+  int read(int, void*, size_t, size_t&) override { throw std::bad_alloc(); }
+};
+
+TEST_F(StartUpTest, MemoryThatRunsOutBeforeRecoveryEndsWithTheReport) {
+  std::ofstream("PARVELLA.CNF", std::ios::binary) << "Main Menu\r\n";
+  std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
+  ReadOutOfMemory fs(*real);
+  platform::setFileSystem(&fs);
+  struct Restore {
+    ~Restore() { platform::setFileSystem(nullptr); }
+  } restore;
+  EXPECT_EQ(203, parvellaMain());
+  const std::string row = m.row(1);
+  EXPECT_EQ("Runtime error 203 at ", row.substr(0, 21));
+  EXPECT_NE(std::string::npos, row.find(": Heap overflow error."));
+}
 
 TEST_F(StartUpTest, AnErrorBeforeRecoveryEndsTheProgramWithItsReport) {
   {
