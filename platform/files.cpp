@@ -176,17 +176,25 @@ void TextFile::reset(Where w) {
   check(fs.open(name_, FileSystem::Mode::ReadOnly, h), false, w);
   data_.clear();
   constexpr size_t kChunk = 4096;
-  for (;;) {
-    size_t old = data_.size(), got = 0;
-    data_.resize(old + kChunk);
-    int err = fs.read(h, data_.data() + old, kChunk, got);
-    data_.resize(old + got);
-    if (err != 0) {
-      fs.close(h);
-      data_.clear();
-      raise(codeForErrno(err, false), w);
+  int err = 0;
+  try {
+    for (;;) {
+      size_t old = data_.size(), got = 0;
+      data_.resize(old + kChunk);
+      err = fs.read(h, data_.data() + old, kChunk, got);
+      data_.resize(old + got);
+      if (err != 0 || got < kChunk) break;
     }
-    if (got < kChunk) break;
+  } catch (...) {
+    // Memory ran out for the text: the file is not left open behind it.
+    fs.close(h);
+    data_.clear();
+    throw;
+  }
+  if (err != 0) {
+    fs.close(h);
+    data_.clear();
+    raise(codeForErrno(err, false), w);
   }
   // A Ctrl-Z marks the end of the text; what follows it is not read.
   for (size_t i = 0; i < data_.size(); ++i)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <source_location>
@@ -391,3 +393,30 @@ TEST_F(FilesTest, ErrorPlaceIsTheCallersCall) {
 }
 
 }  // namespace
+
+// Memory that runs out while a text file is read in leaves no handle open.
+TEST_F(FilesTest, TextFileNotReadInForLackOfMemoryIsClosedAgain) {
+  put("T.TXT", "line\r\n");
+  struct OutOfMemory : FaultInjectingFileSystem {
+    using FaultInjectingFileSystem::FaultInjectingFileSystem;
+    int open(const std::string& name, Mode mode, int& handle) override {
+      int err = FaultInjectingFileSystem::open(name, mode, handle);
+      if (err == 0) ++openHandles;
+      return err;
+    }
+    int read(int, void*, size_t, size_t&) override { throw std::bad_alloc(); }
+    int close(int handle) override {
+      --openHandles;
+      return FaultInjectingFileSystem::close(handle);
+    }
+    int openHandles = 0;
+  };
+  std::unique_ptr<FileSystem> real = makePosixFileSystem();
+  OutOfMemory faulty(*real);
+  setFileSystem(&faulty);
+  TextFile t;
+  t.assign("T.TXT");
+  EXPECT_THROW(t.reset(), std::bad_alloc);
+  EXPECT_FALSE(t.isOpen());
+  EXPECT_EQ(0, faulty.openHandles);
+}
