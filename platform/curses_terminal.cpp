@@ -109,19 +109,36 @@ void onWindowSize(int) {
   errno = saved;
 }
 
-void setHandler(int sig, void (*handler)(int)) {
+// The signals that end the program, as a set.
+sigset_t endSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndSignals) sigaddset(&set, sig);
+  return set;
+}
+
+// An ending signal that comes while the terminal is being put back waits
+// until that is done: otherwise its handler would find the work taken and
+// end the program halfway through it.
+void setHandler(int sig, void (*handler)(int), int flags = 0) {
   struct sigaction sa {};
   sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+  sa.sa_mask = endSignals();
+  sa.sa_flags = flags;
   sigaction(sig, &sa, &term().savedActions[sig]);
 }
 
 // Installed before curses starts, so that it keeps its own handlers out.
 void installHandlers() {
+  // A crash from a stack that has run out still needs a stack for its handler.
+  static char crashStack[64 * 1024];
+  stack_t alt{};
+  alt.ss_sp = crashStack;
+  alt.ss_size = sizeof crashStack;
+  bool haveAltStack = sigaltstack(&alt, nullptr) == 0;
   for (int sig : kEndSignals) setHandler(sig, onEndSignal);
-  for (int sig : kCrashSignals) setHandler(sig, onCrashSignal);
-  setHandler(SIGWINCH, onWindowSize);
+  for (int sig : kCrashSignals) setHandler(sig, onCrashSignal, haveAltStack ? SA_ONSTACK : 0);
+  setHandler(SIGWINCH, onWindowSize, SA_RESTART);
 }
 
 void restoreHandlers() {
@@ -186,11 +203,17 @@ bool start() {
 // Puts the terminal back; curses is left for good.
 void leaveCurses() {
   TerminalState& t = term();
-  if (!t.active.exchange(false)) return;
-  endwin();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
-  if (t.console) t.console->resetCursorShape();
-  restoreHandlers();
+  // An ending signal now would find the terminal's restore taken and end the
+  // program before it is done: it waits, and comes after the restore.
+  sigset_t block = endSignals(), old;
+  sigprocmask(SIG_BLOCK, &block, &old);
+  if (t.active.exchange(false)) {
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
+    if (t.console) t.console->resetCursorShape();
+    restoreHandlers();
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 std::string show(const std::string& cp437Text, bool utf8) {
