@@ -62,27 +62,36 @@ int KeyDecoder::take() {
   return k;
 }
 
+void KeyDecoder::push(uint8_t key) {
+  flushHeldEscapes();
+  keys_.push_back(key);
+}
+
+void KeyDecoder::flushHeldEscapes() {
+  for (; heldEscapes_ > 0; --heldEscapes_) keys_.push_back(kEsc);
+}
+
 void KeyDecoder::extended(uint8_t scanCode) {
-  keys_.push_back(0);
-  keys_.push_back(scanCode);
+  push(0);
+  push(scanCode);
 }
 
 void KeyDecoder::character(char32_t u) {
   // Only characters of the upper half: a typed glyph of the lower half
   // would otherwise arrive as a control key (a heart as Ctrl-C).
   int c = cp437::fromUnicode(u);
-  if (c >= 128) keys_.push_back(static_cast<uint8_t>(c));
+  if (c >= 128) push(static_cast<uint8_t>(c));
 }
 
 void KeyDecoder::ground(uint8_t b) {
   if (b == kEsc) {
     state_ = State::Escape;
   } else if (b == 127) {
-    keys_.push_back(8);
+    push(8);
   } else if (b == 0) {
     // Ctrl-Space: a lone 0 would be taken for the start of an extended key.
   } else if (b < 128) {
-    keys_.push_back(b);
+    push(b);
   } else if (!utf8_) {
     character(b);
   } else if (b >= 0xC2 && b <= 0xDF) {
@@ -96,6 +105,12 @@ void KeyDecoder::ground(uint8_t b) {
 }
 
 void KeyDecoder::feed(uint8_t b) {
+  step(b);
+  // Escapes held before a sequence that came to nothing come out now.
+  if (state_ == State::Ground) flushHeldEscapes();
+}
+
+void KeyDecoder::step(uint8_t b) {
   switch (state_) {
     case State::Ground:
       ground(b);
@@ -112,9 +127,14 @@ void KeyDecoder::feed(uint8_t b) {
         extended(static_cast<uint8_t>(scan::kF1 + (b - '1')));  // Alt+1..Alt+9
       } else if (b == '0') {
         extended(scan::kF10);  // Alt+0
+      } else if (b == kEsc) {
+        // Esc, then Esc again: the first comes out with what follows the
+        // second, so that it never stands alone with a key behind it.
+        ++heldEscapes_;
+        state_ = State::Escape;
       } else {
         // Esc, then a key typed quickly after it.
-        keys_.push_back(kEsc);
+        push(kEsc);
         ground(b);
       }
       return;
@@ -202,17 +222,17 @@ void KeyDecoder::ss3Final(uint8_t final) {
   // The keypad in application mode.
   if (!params_.empty()) return;
   if (final >= 'p' && final <= 'y') {
-    keys_.push_back(static_cast<uint8_t>('0' + (final - 'p')));
+    push(static_cast<uint8_t>('0' + (final - 'p')));
     return;
   }
   switch (final) {
-    case 'M': keys_.push_back(13); break;
-    case 'j': keys_.push_back('*'); break;
-    case 'k': keys_.push_back('+'); break;
-    case 'l': keys_.push_back(','); break;
-    case 'm': keys_.push_back('-'); break;
-    case 'n': keys_.push_back('.'); break;
-    case 'o': keys_.push_back('/'); break;
+    case 'M': push(13); break;
+    case 'j': push('*'); break;
+    case 'k': push('+'); break;
+    case 'l': push(','); break;
+    case 'm': push('-'); break;
+    case 'n': push('.'); break;
+    case 'o': push('/'); break;
     default: break;
   }
 }
@@ -220,14 +240,14 @@ void KeyDecoder::ss3Final(uint8_t final) {
 void KeyDecoder::timeout() {
   switch (state_) {
     case State::Escape:
-      keys_.push_back(kEsc);
+      push(kEsc);
       break;
     case State::Csi:
     case State::Ss3:
       // Esc and then [ or O typed by hand, not a sequence cut short.
       if (params_.empty()) {
-        keys_.push_back(kEsc);
-        keys_.push_back(state_ == State::Csi ? '[' : 'O');
+        push(kEsc);
+        push(state_ == State::Csi ? '[' : 'O');
       }
       break;
     default:
@@ -235,6 +255,7 @@ void KeyDecoder::timeout() {
   }
   state_ = State::Ground;
   params_.clear();
+  flushHeldEscapes();
 }
 
 }  // namespace platform

@@ -36,7 +36,10 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, CsiLinux, Ss3, Skip, Utf8 };
+  void step(uint8_t b);
   void ground(uint8_t b);
+  void push(uint8_t key);
+  void flushHeldEscapes();
   void csiFinal(uint8_t final);
   void ss3Final(uint8_t final);
   void extended(uint8_t scanCode);
@@ -48,6 +51,7 @@ class KeyDecoder {
   char32_t codePoint_ = 0;
   int utf8Left_ = 0;
   char32_t utf8Min_ = 0;
+  int heldEscapes_ = 0;  // Escs typed before the one now pending
   std::deque<uint8_t> keys_;
 };
 

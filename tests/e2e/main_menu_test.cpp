@@ -139,6 +139,18 @@ TEST_F(MainMenuTest, EscThenNKeepsTheMenu) {
   EXPECT_TRUE(term.running());
 }
 
+TEST_F(MainMenuTest, TwoEscsAtOnceAskOnceWithoutABell) {
+  int before = term.bells();
+  term.send("\x1b\x1b");  // the first has the second behind it: no effect
+  ASSERT_TRUE(term.waitFor([&] { return exitQuestionShown() && term.hasText(65, 11, "\u255B"); }, 3000))
+      << term.dump();
+  term.pump(300);
+  EXPECT_EQ(term.bells(), before);
+  term.type("n");
+  EXPECT_TRUE(term.waitFor([&] { return !exitQuestionShown(); }, 3000)) << term.dump();
+  EXPECT_EQ(term.bells(), before);
+}
+
 TEST_F(MainMenuTest, EscThenYLeavesWithTheClosingLine) {
   ASSERT_TRUE(askToLeave());
   term.type("Y");

@@ -149,6 +149,22 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
   EXPECT_EQ(d.take(), -1);
 }
 
+// Two Escs in a row: the first never stands alone while the second waits
+// for the timeout, so that a menu sees it with a key behind it.
+TEST(KeyDecoder, EscapeBeforeAPendingEscapeWaitsWithIt) {
+  KeyDecoder d;
+  d.feed("\x1b\x1b", 2);
+  EXPECT_FALSE(d.hasKey());
+  d.timeout();
+  EXPECT_EQ(d.available(), 2u);
+  EXPECT_EQ(d.take(), 27);
+  EXPECT_EQ(d.take(), 27);
+  EXPECT_EQ(decode("\x1b\x1b" "x"), (std::vector<int>{27, 27, 'x'}));
+  EXPECT_EQ(decode("\x1b\x1b\x1b", true), (std::vector<int>{27, 27, 27}));
+  EXPECT_EQ(decode("\x1b\x1b[99~"), (std::vector<int>{27}));  // before a sequence that means nothing
+  EXPECT_EQ(decode("\x1b\x1b[1;", true), (std::vector<int>{27}));
+}
+
 TEST(KeyDecoder, SequenceSplitAcrossReadsStillDecodes) {
   KeyDecoder d;
   d.feed("\x1b[1", 3);
