@@ -32,6 +32,16 @@ TEST_P(EndSignals, PutTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Terminal, EndSignals, testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
                          [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
 
+TEST_F(TerminalTest, AStackThatRunsOutStillGivesTheTerminalBack) {
+  ASSERT_TRUE(term.start(STACK_OVERFLOW_HELPER, dir.path()));
+  std::optional<int> status = term.waitExit(10000);
+  ASSERT_TRUE(status.has_value()) << term.dump();
+  EXPECT_EQ(*status, 128 + SIGSEGV);
+  EXPECT_FALSE(term.alternateScreen());
+  EXPECT_TRUE(term.cursorVisible());
+  EXPECT_EQ(term.cursorShape(), Terminal::CursorShape::Block);
+}
+
 TEST_F(TerminalTest, BreakSignalsAndCtrlCDoNothing) {
   startAtMainMenu();
   term.send("\x03");
