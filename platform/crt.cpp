@@ -105,7 +105,10 @@ int whereY() { return page().cursorRow - state().windMinY + 1; }
 
 void textColor(int color) {
   State& s = state();
-  s.textAttr = static_cast<uint8_t>((s.textAttr & 0x70) | (color & 0x8F));
+  // A colour above 15 is its low four bits, blinking (Blink is 128).
+  uint8_t c = static_cast<uint8_t>(color);
+  if (c & 0xF0) c = static_cast<uint8_t>((c & 0x0F) | 0x80);
+  s.textAttr = static_cast<uint8_t>((s.textAttr & 0x70) | c);
 }
 
 void textBackground(int color) {

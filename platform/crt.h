@@ -23,7 +23,7 @@ void clrEol();
 void gotoXY(int column, int row);  // ignored outside the window
 int whereX();
 int whereY();
-void textColor(int color);       // low four bits and the blink bit
+void textColor(int color);       // 0..15; above 15 its low four bits, blinking
 void textBackground(int color);  // low three bits
 void lowVideo();
 void highVideo();
