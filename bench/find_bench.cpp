@@ -159,6 +159,9 @@ bool report(const char* what, double value, double target, const char* unit) {
   std::printf("%-58s %10.2f %-8s (target at most %g) %s\n", what, value, unit, target, ok ? "ok" : "MISSED");
   return ok;
 }
+bool report(const char* what, long value, double target, const char* unit) {
+  return report(what, static_cast<double>(value), target, unit);
+}
 
 void BM_FindBinaryPhase(benchmark::State& state) {
   World& w = world();

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <string>
 
-#include "headless_fixture.h"
+#include "main_program_fixture.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
 #include "toolkit/frame.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "headless_fixture.h"
+#include "main_program_fixture.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -215,3 +215,6 @@ TEST_F(StartUpTest, AnErrorBeforeRecoveryEndsTheProgramWithItsReport) {
   EXPECT_EQ("Runtime error 106 at ", row.substr(0, 21));
   EXPECT_NE(std::string::npos, row.find(": Invalid numeric format."));
 }
+
+// A colour file line that is not a whole number is reported by this text.
+TEST(ErrorTable, UnreadableNumberHasItsMessage) { EXPECT_EQ("Invalid numeric format", errorMessage(106)); }

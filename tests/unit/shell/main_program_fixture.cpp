@@ -1,4 +1,4 @@
-#include "headless_fixture.h"
+#include "main_program_fixture.h"
 
 #include <fstream>
 
