@@ -6,6 +6,7 @@
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "platform/crt.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
@@ -16,17 +17,13 @@ namespace {
 
 constexpr char kCommandLine[] =
     "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
-constexpr int kHelpKey = 59;  // F1, and ';' by the same code
+constexpr int kHelpKey = keys::scan::f1;  // F1, and ';' by the same code
 constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
 
 int upper(int k) { return k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k; }
 
 // One key as a code: an extended key counts by its scan code.
-int readCommandKey() {
-  int k = static_cast<uint8_t>(crt::readKey());
-  if (k == 0) k = static_cast<uint8_t>(crt::readKey());
-  return upper(k);
-}
+int readCommandKey() { return upper(crt::readWholeKey().code); }
 
 }  // namespace
 
@@ -34,12 +31,9 @@ int readCommandKey() {
 // them, are ignored.
 bool readYesOrNoQuietly() {
   for (;;) {
-    int k = static_cast<uint8_t>(crt::readKey());
-    if (k == 0) {
-      crt::readKey();
-      continue;
-    }
-    k = upper(k);
+    const Key key = crt::readWholeKey();
+    if (key.extended) continue;
+    const int k = upper(key.code);
     if (k == 'Y') return true;
     if (k == 'N') return false;
   }
@@ -137,14 +131,9 @@ struct Browser {
     waitUntilKeyPressed();
     closeWindow();
     for (;;) {
-      int k = static_cast<uint8_t>(crt::readKey());
-      if (k == 0) {
-        crt::readKey();
-      } else if (k == 'Y' || k == 'y') {
-        break;
-      } else if (k == 'N' || k == 'n') {
-        return;
-      }
+      const Key key = crt::readWholeKey();
+      if (key.isCharacter('Y') || key.isCharacter('y')) break;
+      if (key.isCharacter('N') || key.isCharacter('n')) return;
       ringBell();
     }
     profile.resetNumbers();
@@ -162,11 +151,10 @@ struct Browser {
   bool quit() {
     openMessageWindow(20, 10, 60, 13);
     crt::write(" Quit? (Y/N) ");
-    int k = static_cast<uint8_t>(crt::readKey());
-    if (k == 0) {
-      crt::readKey();  // an extended key: no answer
-    } else {
-      k = upper(k);
+    const Key key = crt::readWholeKey();
+    int k = 0;  // an extended key: no answer
+    if (!key.extended) {
+      k = upper(key.code);
       crt::write(static_cast<char>(k));
     }
     closeWindow();

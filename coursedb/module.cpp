@@ -5,6 +5,7 @@
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "platform/crt.h"
+#include "platform/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
@@ -19,7 +20,6 @@ constexpr int kEntries = 2;
 constexpr int kLineWidth = 19;
 // From column 39 to the right edge of the title panel, column 75.
 constexpr size_t kFreeSpaceRoom = 75 - 39 + 1;
-constexpr int kF1 = 59, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67;
 
 void redrawDatabaseScreen() {
   drawDatabaseFrame();
@@ -37,20 +37,21 @@ void chooseEntry(int16_t& selection, int entry) {
   selection = static_cast<int16_t>(entry);
 }
 
-bool databaseFunctionKey(int scan, int16_t& selection) {
+bool databaseFunctionKey(int scanCode, int16_t& selection) {
   DatabaseModuleState& s = databaseState();
   const DatabaseMaintenance& maintenance = databaseMaintenance();
-  switch (scan) {
-    case kF1:
+  namespace scan = keys::scan;
+  switch (scanCode) {
+    case scan::f1:
       showHelpFile(activeProfile().helpFile, activeProfile().menuHelpLine);
       break;
-    case kF3:
+    case scan::f3:
       editColorScheme();
       break;
-    case kF4:
+    case scan::f4:
       s.clockOn = !s.clockOn;
       break;
-    case kF5:
+    case scan::f5:
       if (maintenance.sort) {
         openWindow(20, 10, 60, 13, s.colors.messageFrame, s.colors.messageBackground);
         crt::write("Sort? (Y/N) ");
@@ -58,19 +59,19 @@ bool databaseFunctionKey(int scan, int16_t& selection) {
         closeWindow();
       }
       break;
-    case kF6:
+    case scan::f6:
       if (maintenance.shrink) {
         maintenance.shrink();
         showDatabaseStatus();
       }
       break;
-    case kF7:
+    case scan::f7:
       if (maintenance.backup) maintenance.backup();
       break;
-    case kF8:
+    case scan::f8:
       chooseEntry(selection, 1);
       return true;
-    case kF9:
+    case scan::f9:
       chooseEntry(selection, 2);
       return true;
   }

@@ -150,6 +150,12 @@ char readKey() {
   return static_cast<char>(c.takeKey());
 }
 
+Key readWholeKey() {
+  const uint8_t first = static_cast<uint8_t>(readKey());
+  if (first == 0 && keyPressed()) return Key{true, static_cast<uint8_t>(readKey())};
+  return Key{false, first};
+}
+
 bool waitKeyUntil(int64_t deadlineMs) {
   platform::Console& c = *machine().console;
   if (c.waitInput(0)) return true;
@@ -162,9 +168,10 @@ bool waitKeyUntil(int64_t deadlineMs) {
 std::string readLine() {
   std::string line;
   for (;;) {
-    uint8_t k = static_cast<uint8_t>(readKey());
-    if (k == 0) {
-      readKey();  // the scan code of an extended key: no effect here
+    const Key key = readWholeKey();
+    const uint8_t k = key.code;
+    if (key.extended) {
+      // no effect here
     } else if (k == 13) {
       writeln();
       return line;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace crt {
 
 struct State {
@@ -38,7 +40,10 @@ void writeln(std::string_view text = {});
 void write(long value, int width = 0);  // an integer right-aligned in width
 
 bool keyPressed();   // a key is waiting; does not wait
-char readKey();      // waits; an extended key gives 0, then its scan code
+char readKey();      // waits; one code: an extended key gives 0, then its scan code
+// Waits for a key and reads it whole: a 0 with a code waiting behind it is
+// an extended key with that scan code; a 0 alone is the character 0.
+Key readWholeKey();
 // Presents the page and waits until a key is waiting or the monotonic clock
 // has reached deadlineMs. True when a key is waiting.
 bool waitKeyUntil(int64_t deadlineMs);

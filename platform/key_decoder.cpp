@@ -1,10 +1,12 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 namespace {
 
+namespace scan = keys::scan;
 constexpr uint8_t kEsc = 27;
 constexpr size_t kMaxSequence = 32;
 
@@ -22,14 +24,14 @@ int firstParameter(const std::string& params) {
 // CSI n ~ (and rxvt's n ^, n $, n @ with modifiers).
 int tildeKey(int n) {
   switch (n) {
-    case 1: case 7: return scan::kHome;
-    case 4: case 8: return scan::kEnd;
-    case 2: return scan::kIns;
-    case 3: return scan::kDel;
-    case 5: return scan::kPgUp;
-    case 6: return scan::kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return scan::kF1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return scan::kF1 + 5 + (n - 17);
+    case 1: case 7: return scan::home;
+    case 4: case 8: return scan::end;
+    case 2: return scan::ins;
+    case 3: return scan::del;
+    case 5: return scan::pgUp;
+    case 6: return scan::pgDn;
+    case 11: case 12: case 13: case 14: case 15: return scan::f1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return scan::f1 + 5 + (n - 17);
     default: return -1;
   }
 }
@@ -37,13 +39,13 @@ int tildeKey(int n) {
 // The final byte shared by CSI and SS3: arrows, Home, End, F1..F4.
 int letterKey(uint8_t final) {
   switch (final) {
-    case 'A': return scan::kUp;
-    case 'B': return scan::kDown;
-    case 'C': return scan::kRight;
-    case 'D': return scan::kLeft;
-    case 'H': return scan::kHome;
-    case 'F': return scan::kEnd;
-    case 'P': case 'Q': case 'R': case 'S': return scan::kF1 + (final - 'P');
+    case 'A': return scan::up;
+    case 'B': return scan::down;
+    case 'C': return scan::right;
+    case 'D': return scan::left;
+    case 'H': return scan::home;
+    case 'F': return scan::end;
+    case 'P': case 'Q': case 'R': case 'S': return scan::f1 + (final - 'P');
     default: return -1;
   }
 }
@@ -124,9 +126,9 @@ void KeyDecoder::step(uint8_t b) {
       } else if (b == 'O') {
         state_ = State::Ss3;
       } else if (b >= '1' && b <= '9') {
-        extended(static_cast<uint8_t>(scan::kF1 + (b - '1')));  // Alt+1..Alt+9
+        extended(static_cast<uint8_t>(scan::f1 + (b - '1')));  // Alt+1..Alt+9
       } else if (b == '0') {
-        extended(scan::kF10);  // Alt+0
+        extended(scan::f10);  // Alt+0
       } else if (b == kEsc) {
         // Esc, then Esc again: the first comes out with what follows the
         // second, so that it never stands alone with a key behind it.
@@ -170,7 +172,7 @@ void KeyDecoder::step(uint8_t b) {
 
     case State::CsiLinux:
       state_ = State::Ground;
-      if (b >= 'A' && b <= 'E') extended(static_cast<uint8_t>(scan::kF1 + (b - 'A')));
+      if (b >= 'A' && b <= 'E') extended(static_cast<uint8_t>(scan::f1 + (b - 'A')));
       else if (b < 0x20 || b >= 0x80) ground(b);
       return;
 

@@ -10,12 +10,6 @@
 
 namespace platform {
 
-namespace scan {
-constexpr uint8_t kF1 = 59, kF10 = 68;
-constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                  kPgDn = 81, kIns = 82, kDel = 83;
-}  // namespace scan
-
 class KeyDecoder {
  public:
   // utf8: the terminal sends UTF-8; otherwise a byte above 127 is taken as

@@ -1,4 +1,5 @@
 #include "platform/crt.h"
+#include "platform/keys.h"
 #include "shell/main_state.h"
 #include "toolkit/clock.h"
 #include "toolkit/colors.h"
@@ -10,18 +11,17 @@
 
 namespace {
 constexpr int kEntries = 4;
-constexpr int kF1 = 59, kF3 = 61, kF4 = 62;
-
-bool mainFunctionKey(int scan, int16_t&) {
+bool mainFunctionKey(int scanCode, int16_t&) {
   MainState& s = mainState();
-  switch (scan) {
-    case kF1:
+  namespace scan = keys::scan;
+  switch (scanCode) {
+    case scan::f1:
       showHelpFile("PARVELLM.HLP", 1);
       break;
-    case kF3:
+    case scan::f3:
       editColorScheme();
       break;
-    case kF4:
+    case scan::f4:
       s.clockOn = !s.clockOn;
       break;
   }

@@ -81,7 +81,7 @@ bool isColorDisplay() {
   // No line end after the last line: in a window of four rows it would
   // scroll the first line of the notice away.
   crt::write("Press any key...");
-  if (crt::readKey() == 0) crt::readKey();
+  crt::readWholeKey();
   closeWindow();
   return false;
 }

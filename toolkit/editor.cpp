@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr KeyCode ctrlA = 1, ctrlD = 4, ctrlF = 6, ctrlG = 7, ctrlS = 19, ctrlY = 25;
 constexpr int kRealFieldLength = 6;
 
 KeyCode upperCase(KeyCode k) { return (k >= 'a' && k <= 'z') ? static_cast<KeyCode>(k - 32) : k; }
@@ -85,15 +84,9 @@ const KeySet& screenFieldTerminators() {
 }
 
 KeyCode readKeyCode() {
-  uint8_t k = static_cast<uint8_t>(crt::readKey());
-  if (k == 0 && crt::keyPressed()) {
-    uint8_t scan = static_cast<uint8_t>(crt::readKey());
-    // A scan code above 127 has no key code of its own; it must not wrap
-    // round onto a character (Alt-= would become Ctrl-C).
-    return scan < 128 ? static_cast<KeyCode>(128 + scan) : 0;
-  }
-  if (k == keys::ctrlC) fatalStop("Program terminated by user");
-  return k;
+  const Key key = crt::readWholeKey();
+  if (key.isCharacter(keys::ctrlC)) fatalStop("Program terminated by user");
+  return key.keyCode();
 }
 
 void editLine(std::string& text, int maxLength, int column, int row, const CharacterSet& allowed,
@@ -127,23 +120,23 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
     } else {
       switch (k) {
         case keys::left:
-        case ctrlS:
+        case keys::ctrlS:
           if (pos > 0) --pos;
           break;
         case keys::right:
-        case ctrlD:
+        case keys::ctrlD:
           if (pos < text.size()) ++pos;
           break;
         case keys::home:
-        case ctrlA:
+        case keys::ctrlA:
           pos = 0;
           break;
         case keys::end:
-        case ctrlF:
+        case keys::ctrlF:
           pos = text.size();
           break;
         case keys::del:
-        case ctrlG:
+        case keys::ctrlG:
           if (pos < text.size()) {
             text.erase(pos, 1);
             crt::write(text.substr(pos, max));
@@ -159,7 +152,7 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
             --pos;
           }
           break;
-        case ctrlY:
+        case keys::ctrlY:
           // Blanks the field from the cursor to its end, not beyond it.
           crt::write(spaces(static_cast<int>(max - pos)));
           if (pos < text.size()) text.resize(pos);

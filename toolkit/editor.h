@@ -5,15 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keys.h"
 #include "toolkit/real6.h"
-
-// One key press: 1..127 for keys that produce a character, 128 + scan code
-// for extended keys.
-using KeyCode = uint8_t;
-namespace keys {
-constexpr KeyCode ctrlC = 3, backspace = 8, tab = 9, enter = 13, ctrlQ = 17, esc = 27;
-constexpr KeyCode home = 199, up = 200, left = 203, right = 205, end = 207, down = 208, del = 211;
-}  // namespace keys
 
 using CharacterSet = std::bitset<256>;
 using KeySet = std::bitset<256>;
@@ -24,6 +17,8 @@ const KeySet& fieldTerminators();         // Tab, Enter, Esc, Up, Down
 // Ctrl-Q too where the screen asks for it.
 const KeySet& screenFieldTerminators();
 
+// Waits for one key and gives its code; Ctrl-C ends the program run through
+// fatalStop.
 KeyCode readKeyCode();
 // Edits text in place at (column, row) of the current text window; lastKey
 // is the key that ended the field, letters in upper case.

@@ -1,13 +1,13 @@
 #include "toolkit/menu.h"
 
 #include "platform/crt.h"
+#include "platform/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
 constexpr char kPointer = '\x10';
-constexpr int kUp = 72, kDown = 80;
 
 struct SelectorState {
   long starts = 0;
@@ -44,8 +44,8 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
   writeLine(true);
   for (;;) {
     waitForKey();
-    char k = crt::readKey();
-    if (k == 27) {
+    const Key key = crt::readWholeKey();
+    if (key.isCharacter(keys::esc)) {
       if (!crt::keyPressed()) {
         leaveRequested = true;
         return;
@@ -53,17 +53,17 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
       continue;
     }
     leaveRequested = false;
-    if (k == 13) break;
-    if (k != 0) continue;
-    int scan = static_cast<uint8_t>(crt::readKey());
+    if (key.isCharacter(keys::enter)) break;
+    if (!key.extended) continue;
+    const int scan = key.code;
     if (menu.functionKey && menu.functionKey(scan, selection)) return;
     if (!*screen.clockOn)
       writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16),
                   spaces(25));
     crt::textBackground(isColorDisplay() ? colors.messageBackground : 0);
     writeLine(false);
-    if (scan == kUp) --selection;
-    if (scan == kDown) ++selection;
+    if (scan == keys::scan::up) --selection;
+    if (scan == keys::scan::down) ++selection;
     selection = static_cast<int16_t>(((selection + menu.count - 1) % menu.count) + 1);
     crt::textBackground(colors.slideBar);
     writeLine(true);

@@ -5,6 +5,7 @@
 
 #include "platform/crt.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -34,20 +35,13 @@ const Layout kTips{{5, 2, 75, 25}, 20, 10, 3, 40, 14, "Press any key to exit ...
 const char* const kPagePrompt = "Press \"-\" or \"+\" or ESC to exit...";
 constexpr int kPromptRow = 24;
 
-// A whole key: an extended key is 0 and its scan code, given as -scan.
-int readWholeKey() {
-  char k = crt::readKey();
-  if (k == 0) return -static_cast<uint8_t>(crt::readKey());
-  return static_cast<uint8_t>(k);
-}
-
 void missingFile(const std::string& message) {
   const ColorScheme& c = screenColors();
   openWindow(20, 10, 60, 14, c.helpForeground, c.helpBackground);
   crt::writeln(message);
   crt::write(" Press any key...");
   waitForKey();
-  readWholeKey();
+  crt::readWholeKey();
   closeWindow();
 }
 
@@ -77,7 +71,7 @@ void page(const std::string& path, int firstLine, const Layout& layout) {
         crt::gotoXY(40 - w.left, kPromptRow - w.top);
         waitForKey();
       }
-      readWholeKey();
+      crt::readWholeKey();
       leave(file);
       return;
     }
@@ -95,15 +89,15 @@ void page(const std::string& path, int firstLine, const Layout& layout) {
     writeDirect(layout.pagePromptColumn - 1, kPromptRow - 1, promptAttr, kPagePrompt);
     // The clock runs until the first key; keys after it are read at once.
     if (layout.clockRuns) waitForKey();
-    int key;
-    do key = readWholeKey();
-    while (key != '-' && key != '+' && key != 27);
+    Key key;
+    do key = crt::readWholeKey();
+    while (!key.isCharacter('-') && !key.isCharacter('+') && !key.isCharacter(keys::esc));
     crt::clrScr();
-    if (key == 27) {
+    if (key.isCharacter(keys::esc)) {
       leave(file);
       return;
     }
-    if (key == '-') {
+    if (key.isCharacter('-')) {
       line -= layout.pageStepBack;
       if (line < 1) line = 1;
     }

@@ -88,12 +88,8 @@ void writeDirect(int column, int row, uint8_t attr, std::string_view text) {
 
 bool askYesNo() {
   for (;;) {
-    char k = crt::readKey();
-    if (k == 0) {
-      crt::readKey();  // an extended key counts as one wrong key
-      ringBell();
-      continue;
-    }
+    const Key key = crt::readWholeKey();
+    const char k = key.extended ? '\0' : static_cast<char>(key.code);  // an extended key is one wrong key
     if (k == 'Y' || k == 'y' || k == 'N' || k == 'n') {
       bool yes = (k == 'Y' || k == 'y');
       crt::write(yes ? 'Y' : 'N');

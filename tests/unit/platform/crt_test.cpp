@@ -25,3 +25,25 @@ TEST(Crt, TextColorKeepsTheBackgroundAndBlinksAbove15) {
   crt::textBackground(12);  // only the low three bits: red
   EXPECT_EQ(0xCE, crt::state().textAttr);
 }
+
+// A whole key takes both codes of an extended key; readKey takes one code at
+// a time and leaves the scan code for the next reader.
+TEST(Crt, ReadWholeKeyTakesBothCodesOfAnExtendedKey) {
+  platform::HeadlessMachine m;
+  m.extended(59);  // F1: 0 then 59, the code of ';'
+  m.key(';');
+  m.extended(72);
+  m.key(0);  // a 0 with nothing behind it
+  const Key f1 = crt::readWholeKey();
+  EXPECT_TRUE(f1.isScan(59));
+  EXPECT_FALSE(f1.isCharacter(';'));
+  const Key semicolon = crt::readWholeKey();
+  EXPECT_TRUE(semicolon.isCharacter(';'));
+  EXPECT_FALSE(semicolon.isScan(59));
+  EXPECT_EQ(0, crt::readKey());
+  EXPECT_TRUE(crt::keyPressed());
+  EXPECT_EQ(72, crt::readKey());
+  const Key zero = crt::readWholeKey();
+  EXPECT_TRUE(zero.isCharacter(0));
+  EXPECT_EQ(0, m.scriptLeft());
+}
