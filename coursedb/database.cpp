@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/colors.h"
-
 DatabaseModuleState& databaseState() {
   static DatabaseModuleState s;
   return s;
@@ -16,7 +14,7 @@ void openDatabaseFile() {
   const DatabaseProfile& p = activeProfile();
   s.file = std::make_unique<platform::RecordFile>(p.recordSize);
   s.file->assign(p.fileName);
-  if (fileExists(p.fileName))
+  if (platform::fileExists(p.fileName))
     s.file->reset();
   else
     s.file->rewrite();

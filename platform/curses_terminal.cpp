@@ -99,7 +99,7 @@ void onEndSignal(int sig) {
 void onCrashSignal(int sig) {
   restoreFromSignal();
   signal(sig, SIG_DFL);
-  raise(sig);  // delivered with the default action once the handler returns
+  ::raise(sig);  // delivered with the default action once the handler returns
 }
 
 void onWindowSize(int) {

@@ -23,7 +23,7 @@ FileSystem& posixFileSystem() {
 }
 
 void check(int err, bool writing, Where w) {
-  if (err != 0) raise(codeForErrno(err, writing), w);
+  if (err != 0) raiseRunTimeError(codeForErrno(err, writing), w);
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ void RecordFile::open(FileSystem::Mode mode, Where w) {
     fileSystem().close(handle_);
     handle_ = -1;
   }
-  if (name_.empty()) raise(102, w);
-  if (recordSize_ < 1) raise(6, w);
+  if (name_.empty()) raiseRunTimeError(102, w);
+  if (recordSize_ < 1) raiseRunTimeError(6, w);
   int h = -1;
   check(fileSystem().open(name_, mode, h), mode == FileSystem::Mode::Create, w);
   handle_ = h;
@@ -61,7 +61,7 @@ void RecordFile::resetReadOnly(Where w) { open(FileSystem::Mode::ReadOnly, w); }
 void RecordFile::rewrite(Where w) { open(FileSystem::Mode::Create, w); }
 
 void RecordFile::checkOpen(Where w) const {
-  if (handle_ < 0) raise(103, w);
+  if (handle_ < 0) raiseRunTimeError(103, w);
 }
 
 void RecordFile::close(Where w) {
@@ -78,14 +78,14 @@ void RecordFile::moveTo(int64_t byte, bool writing, Where w) {
   int err = fileSystem().seek(handle_, byte);
   if (err != 0) {
     osAt_ = -1;
-    raise(codeForErrno(err, writing), w);
+    raiseRunTimeError(codeForErrno(err, writing), w);
   }
   osAt_ = byte;
 }
 
 void RecordFile::seek(int64_t record, Where w) {
   checkOpen(w);
-  if (record < 0 || record > size(w)) raise(100, w);
+  if (record < 0 || record > size(w)) raiseRunTimeError(100, w);
   moveTo(record * recordSize_, false, w);
   position_ = record;
 }
@@ -99,22 +99,22 @@ void RecordFile::read(void* record, Where w) {
   int err = fileSystem().read(handle_, buffer_.data(), buffer_.size(), got);
   if (err != 0) {
     osAt_ = -1;
-    raise(codeForErrno(err, false), w);
+    raiseRunTimeError(codeForErrno(err, false), w);
   }
   osAt_ += static_cast<int64_t>(got);
-  if (got < buffer_.size()) raise(100, w);  // no whole record left
+  if (got < buffer_.size()) raiseRunTimeError(100, w);  // no whole record left
   std::memcpy(record, buffer_.data(), buffer_.size());
   ++position_;
 }
 
 void RecordFile::write(const void* record, Where w) {
   checkOpen(w);
-  if (readOnly_) raise(5, w);
+  if (readOnly_) raiseRunTimeError(5, w);
   moveTo(position_ * recordSize_, true, w);
   int err = fileSystem().write(handle_, record, static_cast<size_t>(recordSize_));
   if (err != 0) {
     osAt_ = -1;
-    raise(codeForErrno(err, true), w);
+    raiseRunTimeError(codeForErrno(err, true), w);
   }
   osAt_ += recordSize_;
   ++position_;
@@ -136,19 +136,19 @@ bool RecordFile::eof(Where w) const { return position(w) >= size(w); }
 
 void RecordFile::truncate(Where w) {
   checkOpen(w);
-  if (readOnly_) raise(5, w);
+  if (readOnly_) raiseRunTimeError(5, w);
   check(fileSystem().truncate(handle_, position_ * recordSize_), true, w);
 }
 
 void RecordFile::erase(Where w) {
-  if (handle_ >= 0) raise(5, w);
-  if (name_.empty()) raise(102, w);
+  if (handle_ >= 0) raiseRunTimeError(5, w);
+  if (name_.empty()) raiseRunTimeError(102, w);
   check(fileSystem().remove(name_), true, w);
 }
 
 void RecordFile::rename(const std::string& to, Where w) {
-  if (handle_ >= 0) raise(5, w);
-  if (name_.empty()) raise(102, w);
+  if (handle_ >= 0) raiseRunTimeError(5, w);
+  if (name_.empty()) raiseRunTimeError(102, w);
   check(fileSystem().rename(name_, to), true, w);
   name_ = to;
 }
@@ -170,7 +170,7 @@ void TextFile::reset(Where w) {
     fileSystem().close(handle_);
     handle_ = -1;
   }
-  if (name_.empty()) raise(102, w);
+  if (name_.empty()) raiseRunTimeError(102, w);
   FileSystem& fs = fileSystem();
   int h = -1;
   check(fs.open(name_, FileSystem::Mode::ReadOnly, h), false, w);
@@ -194,7 +194,7 @@ void TextFile::reset(Where w) {
   if (err != 0) {
     fs.close(h);
     data_.clear();
-    raise(codeForErrno(err, false), w);
+    raiseRunTimeError(codeForErrno(err, false), w);
   }
   // A Ctrl-Z marks the end of the text; what follows it is not read.
   for (size_t i = 0; i < data_.size(); ++i)
@@ -212,7 +212,7 @@ void TextFile::rewrite(Where w) {
     fileSystem().close(handle_);
     handle_ = -1;
   }
-  if (name_.empty()) raise(102, w);
+  if (name_.empty()) raiseRunTimeError(102, w);
   int h = -1;
   check(fileSystem().open(name_, FileSystem::Mode::Create, h), true, w);
   handle_ = h;
@@ -222,7 +222,7 @@ void TextFile::rewrite(Where w) {
 }
 
 void TextFile::close(Where w) {
-  if (handle_ < 0) raise(103, w);
+  if (handle_ < 0) raiseRunTimeError(103, w);
   int h = handle_;
   handle_ = -1;
   data_.clear();
@@ -231,13 +231,13 @@ void TextFile::close(Where w) {
 }
 
 void TextFile::checkReading(Where w) const {
-  if (handle_ < 0) raise(103, w);
-  if (writing_) raise(104, w);
+  if (handle_ < 0) raiseRunTimeError(103, w);
+  if (writing_) raiseRunTimeError(104, w);
 }
 
 void TextFile::checkWriting(Where w) const {
-  if (handle_ < 0) raise(103, w);
-  if (!writing_) raise(105, w);
+  if (handle_ < 0) raiseRunTimeError(103, w);
+  if (!writing_) raiseRunTimeError(105, w);
 }
 
 int TextFile::peek() { return at_ < data_.size() ? static_cast<unsigned char>(data_[at_]) : -1; }
@@ -282,7 +282,7 @@ int32_t TextFile::readInteger(Where w) {
   if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
   bool hex = i < token.size() && token[i] == '$';
   if (hex) ++i;
-  if (i == token.size()) raise(106, w);
+  if (i == token.size()) raiseRunTimeError(106, w);
   uint64_t value = 0;
   for (; i < token.size(); ++i) {
     char d = token[i];
@@ -290,11 +290,11 @@ int32_t TextFile::readInteger(Where w) {
     if (d >= '0' && d <= '9') digit = d - '0';
     else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
     else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
-    else raise(106, w);
+    else raiseRunTimeError(106, w);
     value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) raise(106, w);
+    if (value > 0xFFFFFFFFull) raiseRunTimeError(106, w);
   }
-  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) raise(106, w);
+  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) raiseRunTimeError(106, w);
   // Hexadecimal takes all 32 bits ("$FFFFFFFF" is -1), then the sign.
   uint32_t bits = static_cast<uint32_t>(value);
   if (negative) bits = 0u - bits;

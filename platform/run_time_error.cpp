@@ -17,7 +17,7 @@ ErrorPlace ErrorPlace::of(const std::source_location& where) {
                     static_cast<uint16_t>(where.line())};
 }
 
-void raise(uint16_t code, std::source_location where) {
+void raiseRunTimeError(uint16_t code, std::source_location where) {
   throw RunTimeError{code, ErrorPlace::of(where)};
 }
 

@@ -25,7 +25,7 @@ struct Halt {
   int exitCode;
 };
 
-[[noreturn]] void raise(uint16_t code, std::source_location where = std::source_location::current());
+[[noreturn]] void raiseRunTimeError(uint16_t code, std::source_location where = std::source_location::current());
 
 // The run-time error code for a failed operating-system call.
 uint16_t codeForErrno(int err, bool writing);

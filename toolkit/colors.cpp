@@ -44,10 +44,8 @@ const Slot kSlots[] = {
 };
 }  // namespace
 
-bool fileExists(const std::string& name) { return platform::fileExists(name); }
-
 void loadColorScheme() {
-  if (!fileExists(kColorFile)) {
+  if (!platform::fileExists(kColorFile)) {
     closeFiveWindows();
     crt::clrScr();
     editColorScheme();

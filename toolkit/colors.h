@@ -10,7 +10,6 @@
 void setMainMenuColorDefaults(ColorScheme& c);
 void setModuleColorDefaults(ColorScheme& c);
 
-bool fileExists(const std::string& name);
 // Reads PARVELLA.CNF into the active screen's ColorScheme; runs the dialog
 // instead (which writes the file) when the file does not exist.
 void loadColorScheme();

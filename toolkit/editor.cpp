@@ -4,6 +4,7 @@
 
 #include "platform/crt.h"
 #include "platform/run_time_error.h"
+#include "platform/tone.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -115,7 +116,7 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
         crt::write(text.substr(pos, max));
         ++pos;
       } else {
-        beep();
+        platform::warningTone();
       }
     } else {
       switch (k) {
@@ -178,12 +179,6 @@ void fatalStop(const std::string& message) {
   crt::write(std::string_view(message).substr(0, 255));
   crt::clrEol();
   throw platform::Halt{0};
-}
-
-void beep() {
-  crt::sound(220);
-  crt::delay(200);
-  crt::noSound();
 }
 
 void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {

@@ -27,7 +27,6 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
 // Writes the message on the bottom row and ends the program run (exit code
 // 0) by throwing platform::Halt.
 [[noreturn]] void fatalStop(const std::string& message);
-void beep();
 // Field length and ending keys: the active screen's (5, 4 or 3 characters).
 // lastKey, when given, receives the key that ended the last entry.
 void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed,

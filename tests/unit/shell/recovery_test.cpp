@@ -38,7 +38,7 @@ TEST_F(RecoveryTest, ErrorInAModuleIsReportedThenTheModuleStartsAgain) {
   static int runs;
   runs = 0;
   moduleEntries().overview = [] {
-    if (++runs == 1) platform::raise(152);
+    if (++runs == 1) platform::raiseRunTimeError(152);
   };
   m.key(13);  // enter the overview module
   m.pause([&] {
@@ -68,7 +68,7 @@ TEST_F(RecoveryTest, AddressIsStableForTheSamePlace) {
   std::string first, second;
   for (std::string* seen : {&first, &second}) {
     try {
-      platform::raise(2);
+      platform::raiseRunTimeError(2);
     } catch (const platform::RunTimeError& e) {
       *seen = hexWord(e.place.segment) + ":" + hexWord(e.place.offset);
     }
@@ -78,7 +78,7 @@ TEST_F(RecoveryTest, AddressIsStableForTheSamePlace) {
 }
 
 TEST_F(RecoveryTest, PrinterFaultHasItsOwnShortMessage) {
-  moduleEntries().overview = [] { platform::raise(160); };
+  moduleEntries().overview = [] { platform::raiseRunTimeError(160); };
   m.key(13);
   runUntilIdle();
   EXPECT_EQ("     Printer off line. Press ENTER: ", at(11, 10, 36));
@@ -110,7 +110,7 @@ TEST_F(RecoveryTest, AThousandErrorsDoNotGrowTheStack) {
     if (runs == 0) firstFrame = here;
     lastFrame = here;
     ++runs;
-    platform::raise(101);
+    platform::raiseRunTimeError(101);
   };
   // Each time: enter the module, Enter at its report, Enter at the report of
   // its restart, which gives back the main menu.
@@ -129,7 +129,7 @@ TEST_F(RecoveryTest, AModuleThatFailsAgainAtItsStartGivesBackTheMainMenu) {
   runs = 0;
   moduleEntries().overview = [] {
     ++runs;
-    platform::raise(5);  // e.g. a database file that cannot be opened
+    platform::raiseRunTimeError(5);  // e.g. a database file that cannot be opened
   };
   m.key(13);  // enter the module: the first report
   m.key(13);  // Enter: the module starts again and fails the same way
@@ -155,7 +155,7 @@ TEST_F(RecoveryTest, AModuleThatReachedItsMenuIsRestartedEveryTime) {
     int16_t selection = 1;
     bool leave = false;
     selectMenuItem(menu, selection, leave);  // the module's menu, then its work fails
-    platform::raise(101);
+    platform::raiseRunTimeError(101);
   };
   m.key(13);                                  // enter the module
   for (int i = 0; i < 3; ++i) m.keys("\r\r");  // Enter in its menu, Enter at the report

@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/headless.h"
 #include "platform/run_time_error.h"
+#include "platform/tone.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -266,7 +267,7 @@ TEST_F(EditorTest, FatalStopCutsTheMessageAt255) {
 }
 
 TEST_F(EditorTest, BeepIsATone) {
-  beep();
+  platform::warningTone();
   EXPECT_EQ(std::vector<int>{220}, m.tones());
   EXPECT_EQ(0, m.bells());
   EXPECT_EQ(200, m.totalSleptMs());
