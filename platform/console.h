@@ -1,7 +1,8 @@
 #pragma once
-// The services below the text-screen library, one interface each with a real
-// implementation and a test twin: the display and keyboard, the clock, and
-// the files and disks of the machine.
+// Two of the machine's services (platform/machine.h holds them all): the
+// display with the keyboard, and the clock. Each has a real implementation
+// (platform/curses_console.h, platform/real_clock.h) and a test twin
+// (platform/headless.h).
 #include <cstdint>
 #include <string>
 

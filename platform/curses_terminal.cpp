@@ -42,7 +42,7 @@ struct TerminalState {
   size_t resetLength = 0;
   std::unique_ptr<CursesConsole> console;
   RealClock clock;
-  std::string exitMessage;
+  std::string programName = "parvella";
   struct sigaction savedActions[64] = {};
   bool atExitInstalled = false;
 };
@@ -167,7 +167,7 @@ bool start() {
   std::setlocale(LC_ALL, "");
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("parvella needs a terminal.\n", stderr);
+    std::fprintf(stderr, "%s needs a terminal.\n", t.programName.c_str());
     return false;
   }
   tcgetattr(STDIN_FILENO, &t.savedModes);
@@ -183,7 +183,7 @@ bool start() {
   }
   if (t.screen == nullptr) {
     restoreHandlers();
-    std::fputs("parvella cannot use this terminal (set TERM).\n", stderr);
+    std::fprintf(stderr, "%s cannot use this terminal (set TERM).\n", t.programName.c_str());
     return false;
   }
   t.active = true;
@@ -290,52 +290,40 @@ void leavePage(const VideoPage& page) {
   std::fflush(stdout);
 }
 
-void printExitMessage() {
-  TerminalState& t = term();
-  if (t.exitMessage.empty()) return;
-  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::string text = show(t.exitMessage, utf8);
-  if (text.back() != '\n') text += "\n";
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
-}
-
 void finishNormally() {
   if (!term().active) return;
   leaveCurses();
   leavePage(machine().page);
-  printExitMessage();
 }
 
 void atExit() { finishNormally(); }
 
 }  // namespace
 
-void setExitMessage(const std::string& text) { term().exitMessage = text; }
-
-int runOnTerminal(int (*program)()) {
-  if (!start()) return 1;
+int runOnTerminal(const TerminalProgram& program) {
   TerminalState& t = term();
+  t.programName = program.name;
+  if (!start()) return 1;
   if (!t.atExitInstalled) {
     std::atexit(atExit);  // a program that calls exit() still gives the terminal back
     t.atExitInstalled = true;
   }
   int code = 0;
   try {
-    code = program();
+    code = program.program();
   } catch (const std::exception& e) {
     leaveCurses();
-    std::fprintf(stderr, "parvella: %s\n", e.what());
-    printExitMessage();
+    std::fprintf(stderr, "%s: %s\n", t.programName.c_str(), e.what());
     return 255;
   } catch (...) {
     leaveCurses();
-    std::fputs("parvella: unexpected failure\n", stderr);
-    printExitMessage();
+    std::fprintf(stderr, "%s: unexpected failure\n", t.programName.c_str());
     return 255;
   }
   finishNormally();
   return code;
 }
+
+int runOnTerminal(int (*program)()) { return runOnTerminal(TerminalProgram{.program = program}); }
 
 }  // namespace platform

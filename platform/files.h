@@ -1,7 +1,7 @@
 #pragma once
-// Files of fixed-size records and text files with the runtime's semantics.
-// Every failure raises a RunTimeError with the code of the failing operation,
-// placed where the caller called.
+// Files of fixed-size records and text files. Every failure raises a
+// RunTimeError with the code of the failing operation, placed where the
+// caller called; the codes are those the program's error messages name.
 #include <cstdint>
 #include <source_location>
 #include <string>

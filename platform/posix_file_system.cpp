@@ -34,7 +34,7 @@ class PosixFileSystem : public FileSystem {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     // Only plain files are files here: a directory or a device under the
-    // name is refused, as the machine's own file calls would refuse it.
+    // name is refused.
     struct stat st;
     int err = 0;
     if (::fstat(fd, &st) != 0) err = errno;

@@ -30,4 +30,14 @@ struct Halt {
 // The run-time error code for a failed operating-system call.
 uint16_t codeForErrno(int err, bool writing);
 
+// Four upper-case hexadecimal digits, the most significant first.
+std::string hexWord(uint16_t value);
+// The message of a run-time error code ("File not found" for 2, "Undefined
+// error" for a code that has none), without a full stop.
+std::string errorMessage(uint16_t code);
+// The one-line report that ends a program on a run-time error no handler
+// takes: "Runtime error N at SSSS:OOOO: message." (code in decimal, place in
+// hexadecimal words).
+std::string runTimeErrorReport(const RunTimeError& error);
+
 }  // namespace platform

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <new>
 
 #include "platform/break_guard.h"
@@ -41,10 +40,7 @@ void exitScreen() {
 namespace {
 // No recovery yet: the runtime's own report ends the program.
 int endWithReport(const platform::RunTimeError& e) {
-  char text[96];
-  std::snprintf(text, sizeof text, "Runtime error %u at %s:%s: %s.", e.code, hexWord(e.place.segment).c_str(),
-                hexWord(e.place.offset).c_str(), errorMessage(e.code).c_str());
-  crt::writeln(text);
+  crt::writeln(platform::runTimeErrorReport(e));
   return e.code;
 }
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include "platform/run_time_error.h"
 
-std::string hexWord(uint16_t value);
-std::string errorMessage(uint16_t code);
 // The run-time error for memory that has run out: the heap overflow, placed
 // where it was caught.
 platform::RunTimeError heapOverflow(std::source_location where = std::source_location::current());

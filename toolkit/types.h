@@ -8,23 +8,9 @@
 #include <string>
 #include <string_view>
 
-// A text of capacity N as it lies in memory and in files: a length byte,
-// then N character bytes. Bytes beyond the length are not significant.
-template <int N>
-struct CountedString {
-  uint8_t length = 0;
-  char chars[N] = {};
+#include "platform/counted_string.h"
 
-  static constexpr int capacity = N;
-  // The significant characters; a length byte above the capacity (a damaged
-  // file) shows at most the capacity.
-  std::string str() const { return std::string(chars, std::min<int>(length, N)); }
-  void set(std::string_view text) {
-    length = static_cast<uint8_t>(std::min<size_t>(text.size(), N));
-    std::memcpy(chars, text.data(), length);
-  }
-  bool operator==(std::string_view text) const { return str() == text; }
-};
+using platform::CountedString;
 
 // Little-endian 16-bit integer as it lies in records.
 struct Int16LE {

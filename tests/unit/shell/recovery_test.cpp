@@ -17,10 +17,10 @@ class RecoveryTest : public MainProgramTest {
 };
 
 TEST(HexWord, FourUpperCaseDigits) {
-  EXPECT_EQ("0000", hexWord(0));
-  EXPECT_EQ("00FF", hexWord(255));
-  EXPECT_EQ("ABCD", hexWord(0xABCD));
-  EXPECT_EQ("FFFF", hexWord(0xFFFF));
+  EXPECT_EQ("0000", platform::hexWord(0));
+  EXPECT_EQ("00FF", platform::hexWord(255));
+  EXPECT_EQ("ABCD", platform::hexWord(0xABCD));
+  EXPECT_EQ("FFFF", platform::hexWord(0xFFFF));
 }
 
 TEST(ErrorMessages, TableAndUndefined) {
@@ -31,7 +31,7 @@ TEST(ErrorMessages, TableAndUndefined) {
                {101, "Disk write error"},    {106, "Invalid numeric format"}, {152, "Drive not ready"},
                {206, "Floating pint underflow"}, {0, "Undefined error"},  {104, "Undefined error"},
                {999, "Undefined error"}};
-  for (const Case& c : cases) EXPECT_EQ(c.text, errorMessage(c.code)) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(c.text, platform::errorMessage(c.code)) << c.code;
 }
 
 TEST_F(RecoveryTest, ErrorInAModuleIsReportedThenTheModuleStartsAgain) {
@@ -70,7 +70,7 @@ TEST_F(RecoveryTest, AddressIsStableForTheSamePlace) {
     try {
       platform::raiseRunTimeError(2);
     } catch (const platform::RunTimeError& e) {
-      *seen = hexWord(e.place.segment) + ":" + hexWord(e.place.offset);
+      *seen = platform::hexWord(e.place.segment) + ":" + platform::hexWord(e.place.offset);
     }
   }
   EXPECT_EQ(first, second);
@@ -217,4 +217,4 @@ TEST_F(StartUpTest, AnErrorBeforeRecoveryEndsTheProgramWithItsReport) {
 }
 
 // A colour file line that is not a whole number is reported by this text.
-TEST(ErrorTable, UnreadableNumberHasItsMessage) { EXPECT_EQ("Invalid numeric format", errorMessage(106)); }
+TEST(ErrorTable, UnreadableNumberHasItsMessage) { EXPECT_EQ("Invalid numeric format", platform::errorMessage(106)); }
