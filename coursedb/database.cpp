@@ -26,6 +26,10 @@ void closeDatabaseFile() {
   s.file.reset();
 }
 
+std::span<uint8_t> currentRecordBytes() {
+  return {databaseState().currentRecord, static_cast<size_t>(activeProfile().recordSize)};
+}
+
 int recordCount() { return static_cast<int>(databaseState().file->size()); }
 void seekRecord(int position) { databaseState().file->seek(position); }
 void readRecord() { databaseState().file->read(databaseState().currentRecord); }

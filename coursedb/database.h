@@ -4,6 +4,7 @@
 // the module's colours, menu and clock. Cleared at every module start.
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "coursedb/profile.h"
 #include "platform/files.h"
@@ -31,6 +32,9 @@ Record& currentRecordAs() {
   static_assert(sizeof(Record) <= kMaxRecordSize);
   return *reinterpret_cast<Record*>(databaseState().currentRecord);
 }
+
+// currentRecord as the bytes of one record of the active profile.
+std::span<uint8_t> currentRecordBytes();
 
 // The database file. Records are numbered from 1; position p (0-based)
 // selects record p + 1 and position = count the end. After reading or

@@ -1,10 +1,11 @@
 // The course-overview form: labels, the rates in two columns, par and
 // yardage at the right, four comment lines.
 #include "coursedb/database.h"
-#include "coursedb/form.h"
 #include "coursedb/overview.h"
 #include "platform/crt.h"
+#include "toolkit/form.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -15,14 +16,14 @@ const FormField kFields[] = {
     {FieldKind::Text, 12, 5, 50, AT(courseName), 50},
     {FieldKind::Text, 13, 7, 12, AT(proShop), 12},
     {FieldKind::Text, 43, 7, 12, AT(clubHouse), 12},
-    {FieldKind::Rate, 21, 11, 10, AT(weekDayRate9)},
-    {FieldKind::Rate, 41, 11, 10, AT(weekDayRate18)},
-    {FieldKind::Rate, 21, 13, 10, AT(weekendRate9)},
-    {FieldKind::Rate, 41, 13, 10, AT(weekendRate18)},
-    {FieldKind::Rate, 21, 15, 10, AT(powerCartRate9)},
-    {FieldKind::Rate, 41, 15, 10, AT(powerCartRate18)},
-    {FieldKind::Rate, 21, 17, 10, AT(pullCartRate9)},
-    {FieldKind::Rate, 41, 17, 10, AT(pullCartRate18)},
+    {FieldKind::Real, 21, 11, 10, AT(weekDayRate9)},
+    {FieldKind::Real, 41, 11, 10, AT(weekDayRate18)},
+    {FieldKind::Real, 21, 13, 10, AT(weekendRate9)},
+    {FieldKind::Real, 41, 13, 10, AT(weekendRate18)},
+    {FieldKind::Real, 21, 15, 10, AT(powerCartRate9)},
+    {FieldKind::Real, 41, 15, 10, AT(powerCartRate18)},
+    {FieldKind::Real, 21, 17, 10, AT(pullCartRate9)},
+    {FieldKind::Real, 41, 17, 10, AT(pullCartRate18)},
     {FieldKind::Integer, 72, 5, 5, AT(par)},
     {FieldKind::Integer, 72, 6, 5, AT(yardage)},
     {FieldKind::Text, 13, 19, 65, AT(comments[0]), 65},
@@ -35,7 +36,7 @@ const FormField kFields[] = {
 }  // namespace
 
 void drawOverviewForm() {
-  openFormWindow(overviewProfile().title, 29);
+  openFormWindow(overviewProfile().title, 29, 2);
   const struct {
     const char* text;
     int column, row;
@@ -58,20 +59,23 @@ void paintOverviewInputAreas() { paintInputAreas(kFields); }
 void showOverviewRecord() {
   const ColorScheme& c = screenColors();
   const uint8_t textAttr = attribute(c.messageFrame, c.messageBackground);
+  const std::span<const uint8_t> record = currentRecordBytes();
   crt::textBackground(1);
   for (const FormField& f : kFields) {
     switch (f.kind) {
       case FieldKind::Text:
-        writeDirect(f.column - 1, f.row - 1, textAttr, fieldText(f));
+        writeDirect(f.column - 1, f.row - 1, textAttr, fieldText(record, f));
         break;
-      case FieldKind::Rate:
-        writeAtScreen(f.column, f.row, formatFixed2(fieldRate(f), 4));
+      case FieldKind::Real:
+        writeAtScreen(f.column, f.row, formatFixed2(fieldReal(record, f), 4));
         break;
       case FieldKind::Integer:
-        writeAtScreen(f.column, f.row, integerIn4(fieldInteger(f).get()));
+        writeAtScreen(f.column, f.row, rightAligned(fieldInteger(record, f), 4));
         break;
     }
   }
 }
 
-void editOverviewRecord(int recordNumber) { editFields(kFields, recordNumber, showOverviewRecord); }
+void editOverviewRecord(int recordNumber) {
+  editFields(currentRecordBytes(), kFields, {.recordNumber = recordNumber, .show = showOverviewRecord});
+}

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "coursedb/database.h"
-#include "coursedb/form.h"
 #include "directory/directory.h"
 #include "platform/crt.h"
+#include "toolkit/form.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -51,13 +52,17 @@ const std::vector<FormField>& stops() {
   return fields;
 }
 
-void showText(const FormField& f, uint8_t attr) { writeDirect(f.column - 1, f.row - 1, attr, fieldText(f)); }
-void showInteger(const FormField& f) { writeAtScreen(f.column, f.row, integerIn4(fieldInteger(f).get())); }
+void showText(const FormField& f, uint8_t attr) {
+  writeDirect(f.column - 1, f.row - 1, attr, fieldText(currentRecordBytes(), f));
+}
+void showInteger(const FormField& f) {
+  writeAtScreen(f.column, f.row, rightAligned(fieldInteger(currentRecordBytes(), f), 4));
+}
 
 }  // namespace
 
 void drawDirectoryForm() {
-  openFormWindow(directoryProfile().title, 31);
+  openFormWindow(directoryProfile().title, 31, 2);
   const struct {
     const char* text;
     int column, row;
@@ -104,4 +109,6 @@ void showDirectoryRecord() {
   showText(kTeesPlayed, textAttr);
 }
 
-void editDirectoryRecord(int recordNumber) { editFields(stops(), recordNumber, showDirectoryRecord); }
+void editDirectoryRecord(int recordNumber) {
+  editFields(currentRecordBytes(), stops(), {.recordNumber = recordNumber, .show = showDirectoryRecord});
+}

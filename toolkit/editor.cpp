@@ -199,7 +199,7 @@ void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool
   }
 }
 
-void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed) {
+void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {
   upPressed = false;
   escPressed = false;
   crt::gotoXY(column, row);
@@ -207,6 +207,7 @@ void readRealField(Real6& value, int column, int row, bool& upPressed, bool& esc
     std::string text;
     KeyCode last;
     editLine(text, kRealFieldLength, column, row, allowedCharacters(), screenFieldTerminators(), last);
+    if (lastKey) *lastKey = last;
     upPressed = last == keys::up;
     escPressed = last == keys::esc;
     if (text.empty()) return;
