@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "toolkit/editor.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
@@ -20,44 +21,12 @@ constexpr char kCommandLine[] =
 constexpr int kHelpKey = keys::scan::f1;  // F1, and ';' by the same code
 constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
 
-int upper(int k) { return k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k; }
-
 // One key as a code: an extended key counts by its scan code.
-int readCommandKey() { return upper(crt::readWholeKey().code); }
-
-}  // namespace
-
-// Reads keys until one is Y or N (either case); others, extended keys among
-// them, are ignored.
-bool readYesOrNoQuietly() {
-  for (;;) {
-    const Key key = crt::readWholeKey();
-    if (key.extended) continue;
-    const int k = upper(key.code);
-    if (k == 'Y') return true;
-    if (k == 'N') return false;
-  }
-}
-
-namespace {
+int readCommandKey() { return keys::upperCaseLetter(crt::readWholeKey().code); }
 
 void waitUntilKeyPressed() {
   while (!crt::waitKeyUntil(platform::machine().clock->monotonicMs() + kLongWaitMs)) {
   }
-}
-
-void openMessageWindow(int left, int top, int right, int bottom) {
-  const ColorScheme& c = screenColors();
-  openWindow(left, top, right, bottom, c.messageFrame, c.messageBackground);
-}
-
-void timedMessage(const char* text, bool bellFirst) {
-  if (bellFirst) ringBell();
-  openMessageWindow(20, 10, 60, 13);
-  if (!bellFirst) ringBell();
-  crt::write(text);
-  crt::delay(1000);
-  closeWindow();
 }
 
 std::string numberIn5(int n) {
@@ -88,7 +57,7 @@ struct Browser {
 
   void forward() {
     if (currentRecordNumber >= recordCount()) {
-      timedMessage(" End of file reached.", true);
+      showTimedMessage(" End of file reached.");
       return;
     }
     ++currentRecordNumber;
@@ -108,7 +77,7 @@ struct Browser {
       profile.showRecord();
       return;
     }
-    timedMessage("Record not found...", false);
+    showTimedMessage("Record not found...");
     // The search has read other records: the one shown is the current one again.
     seekRecord(currentRecordNumber - 1);
     readRecord();
@@ -130,12 +99,7 @@ struct Browser {
     crt::write("Are you sure you want to delete this record? (Y/N) ");
     waitUntilKeyPressed();
     closeWindow();
-    for (;;) {
-      const Key key = crt::readWholeKey();
-      if (key.isCharacter('Y') || key.isCharacter('y')) break;
-      if (key.isCharacter('N') || key.isCharacter('n')) return;
-      ringBell();
-    }
+    if (!readYesOrNoWithBell()) return;
     profile.resetNumbers();
     seekRecord(currentRecordNumber - 1);
     uint8_t* record = databaseState().currentRecord;
@@ -151,14 +115,9 @@ struct Browser {
   bool quit() {
     openMessageWindow(20, 10, 60, 13);
     crt::write(" Quit? (Y/N) ");
-    const Key key = crt::readWholeKey();
-    int k = 0;  // an extended key: no answer
-    if (!key.extended) {
-      k = upper(key.code);
-      crt::write(static_cast<char>(k));
-    }
+    const bool yes = readOneKeyEchoedIsYes();
     closeWindow();
-    return k == 'Y';
+    return yes;
   }
 
   void run() {

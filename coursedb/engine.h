@@ -39,7 +39,3 @@ void addRecords();
 bool findRecordByName(const std::string& key);
 bool nameMatchesKey(const std::string& key, const std::string& name);
 std::string upperCased(std::string text);
-
-// Reads keys until one is Y or N, in either case; other keys are ignored
-// without a sound. True for Y.
-bool readYesOrNoQuietly();

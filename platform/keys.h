@@ -34,6 +34,11 @@ constexpr KeyCode home = extendedCode(scan::home), up = extendedCode(scan::up), 
                   right = extendedCode(scan::right), end = extendedCode(scan::end), down = extendedCode(scan::down),
                   del = extendedCode(scan::del);
 
+// The code with the letters a..z in upper case; every other code unchanged.
+constexpr uint8_t upperCaseLetter(uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code;
+}
+
 }  // namespace keys
 
 // A whole key: a character, or an extended key with its scan code.

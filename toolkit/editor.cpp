@@ -5,14 +5,13 @@
 #include "platform/crt.h"
 #include "platform/run_time_error.h"
 #include "platform/tone.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
 
 constexpr int kRealFieldLength = 6;
-
-KeyCode upperCase(KeyCode k) { return (k >= 'a' && k <= 'z') ? static_cast<KeyCode>(k - 32) : k; }
 
 // Leading blanks, an optional sign, then decimal digits or $ and hexadecimal
 // digits, and nothing after them. Keeps the low 16 bits of the number.
@@ -45,11 +44,7 @@ std::optional<int16_t> parseInteger(const std::string& text) {
 // The message of a field that could not be read: a bell, the window for a
 // second, then the field blanked for the next try.
 void showFieldError(const char* message, int background, int column, int row) {
-  ringBell();
-  openWindow(20, 9, 60, 12, screenColors().messageFrame, background);
-  crt::write(message);
-  crt::delay(1000);
-  closeWindow();
+  showTimedMessage(WindowRect{20, 9, 60, 12}, screenColors().messageFrame, background, message);
   crt::gotoXY(column, row);
   crt::write("     ");
   crt::gotoXY(column, row);
@@ -103,7 +98,7 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
   for (;;) {
     cursorTo(pos);
     k = readKeyCode();
-    if (terminators[upperCase(k)]) break;
+    if (terminators[keys::upperCaseLetter(k)]) break;
     if (k >= 32 && k <= 126) {
       if (pos < max && allowed[k]) {
         if (first) {  // the first typed character replaces the old contents
@@ -167,7 +162,7 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
   pos = text.size();
   cursorTo(pos);
   if (pos < max) crt::write(spaces(static_cast<int>(max - pos)));
-  lastKey = upperCase(k);
+  lastKey = keys::upperCaseLetter(k);
 }
 
 void fatalStop(const std::string& message) {

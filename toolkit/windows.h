@@ -34,6 +34,9 @@ void drawWindowFrame(int left, int top, int right, int bottom, int frameColor, i
 // Paints text straight into the page from the 0-based cell (column, row),
 // continuing on the next row past column 79; at most 80 characters.
 void writeDirect(int column, int row, uint8_t attr, std::string_view text);
+// Reads keys until one is Y or N, in either case, and echoes it in upper
+// case; every other key rings the bell. True for Y. The other questions and
+// the timed message are in messages.h.
 bool askYesNo();
 void ringBell();
 std::string spaces(int n);
