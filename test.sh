@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then runs every test: unit and end-to-end
-# tests on the default build, and the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# tests on the default build, the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a short run of each fuzz target (longer
+# runs: tools/fuzz.sh). Exits non-zero on any failure.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 cd "$top"
@@ -12,4 +13,7 @@ ctest --preset default || status=1
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize || status=1
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz || status=1
 exit $status

@@ -1,0 +1,43 @@
+// The key decoder on any bytes a terminal may send, with silences anywhere
+// between them. Whatever comes, the program sees well-formed key codes: a
+// character, or 0 and then at once a scan code; after a silence nothing is
+// left half-read.
+#include "fuzz/fuzz_support.h"
+#include "platform/key_decoder.h"
+
+namespace {
+
+void takeKeys(platform::KeyDecoder& decoder) {
+  while (decoder.hasKey()) {
+    const int key = decoder.take();
+    FUZZ_CHECK(key >= 0 && key <= 255);
+    if (key == 0) {
+      FUZZ_CHECK(decoder.hasKey());
+      const int scanCode = decoder.take();
+      FUZZ_CHECK(scanCode > 0 && scanCode <= 255);
+    }
+  }
+  FUZZ_CHECK(decoder.take() == -1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Input in(data, size);
+  const uint8_t setting = in.byte();
+  platform::KeyDecoder decoder(setting & 1);
+  // A silence after every n-th byte (none when 0), and the keys read after
+  // every m-th: the program reads keys only when it gets round to it.
+  const int silenceEvery = (setting >> 1) & 7;
+  const int readEvery = setting >> 4;
+  const std::string bytes = in.rest();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    decoder.feed(static_cast<uint8_t>(bytes[i]));
+    if (silenceEvery && (i + 1) % silenceEvery == 0) decoder.timeout();
+    if (readEvery == 0 || (i + 1) % readEvery == 0) takeKeys(decoder);
+  }
+  decoder.timeout();
+  FUZZ_CHECK(!decoder.pending());
+  takeKeys(decoder);
+  return 0;
+}
