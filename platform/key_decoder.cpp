@@ -10,17 +10,6 @@ namespace scan = keys::scan;
 constexpr uint8_t kEsc = 27;
 constexpr size_t kMaxSequence = 32;
 
-// The first number of a parameter string such as "1;5" or "15", or -1.
-int firstParameter(const std::string& params) {
-  int n = -1;
-  for (char c : params) {
-    if (c < '0' || c > '9') break;
-    n = (n < 0 ? 0 : n * 10) + (c - '0');
-    if (n > 1000) return -1;
-  }
-  return n;
-}
-
 // CSI n ~ (and rxvt's n ^, n $, n @ with modifiers).
 int tildeKey(int n) {
   switch (n) {
@@ -85,6 +74,50 @@ void KeyDecoder::character(char32_t u) {
   if (c >= 128) push(static_cast<uint8_t>(c));
 }
 
+SequenceParameters parseSequenceParameters(std::string_view bytes) {
+  SequenceParameters p;
+  if (bytes.empty()) return p;
+  int value = -1;
+  bool leading = true;  // still in the digits that begin the parameter
+  auto keep = [&] {
+    if (p.count < SequenceParameters::kKept) p.values[p.count] = value;
+    ++p.count;
+    value = -1;
+    leading = true;
+  };
+  for (char c : bytes) {
+    if (c == ';') {
+      keep();
+    } else if (leading && c >= '0' && c <= '9') {
+      if (value <= 1000) value = (value < 0 ? 0 : value * 10) + (c - '0');
+    } else {
+      leading = false;
+    }
+  }
+  keep();
+  for (int& v : p.values)
+    if (v > 1000) v = -1;
+  return p;
+}
+
+void KeyDecoder::feed(uint8_t b) {
+  step(b);
+  // Escapes held before a sequence that came to nothing come out now.
+  if (state_ == State::Ground) flushHeldEscapes();
+}
+
+void KeyDecoder::step(uint8_t b) {
+  switch (state_) {
+    case State::Ground: ground(b); return;
+    case State::Escape: escape(b); return;
+    case State::Csi: csi(b); return;
+    case State::CsiLinux: csiLinux(b); return;
+    case State::Ss3: ss3(b); return;
+    case State::Skip: skip(b); return;
+    case State::Utf8: utf8(b); return;
+  }
+}
+
 void KeyDecoder::ground(uint8_t b) {
   if (b == kEsc) {
     state_ = State::Escape;
@@ -97,132 +130,128 @@ void KeyDecoder::ground(uint8_t b) {
   } else if (!utf8_) {
     character(b);
   } else if (b >= 0xC2 && b <= 0xDF) {
-    state_ = State::Utf8, codePoint_ = b & 0x1F, utf8Left_ = 1, utf8Min_ = 0x80;
+    startUtf8(b & 0x1F, 1, 0x80);
   } else if (b >= 0xE0 && b <= 0xEF) {
-    state_ = State::Utf8, codePoint_ = b & 0x0F, utf8Left_ = 2, utf8Min_ = 0x800;
+    startUtf8(b & 0x0F, 2, 0x800);
   } else if (b >= 0xF0 && b <= 0xF4) {
-    state_ = State::Utf8, codePoint_ = b & 0x07, utf8Left_ = 3, utf8Min_ = 0x10000;
+    startUtf8(b & 0x07, 3, 0x10000);
   }
   // Any other byte cannot start a UTF-8 character: dropped.
 }
 
-void KeyDecoder::feed(uint8_t b) {
-  step(b);
-  // Escapes held before a sequence that came to nothing come out now.
-  if (state_ == State::Ground) flushHeldEscapes();
+void KeyDecoder::startUtf8(uint8_t lead, int continuations, char32_t minimum) {
+  state_ = State::Utf8;
+  codePoint_ = lead;
+  utf8Left_ = continuations;
+  utf8Min_ = minimum;
 }
 
-void KeyDecoder::step(uint8_t b) {
-  switch (state_) {
-    case State::Ground:
-      ground(b);
-      return;
-
-    case State::Escape:
-      state_ = State::Ground;
-      params_.clear();
-      if (b == '[') {
-        state_ = State::Csi;
-      } else if (b == 'O') {
-        state_ = State::Ss3;
-      } else if (b >= '1' && b <= '9') {
-        extended(static_cast<uint8_t>(scan::f1 + (b - '1')));  // Alt+1..Alt+9
-      } else if (b == '0') {
-        extended(scan::f10);  // Alt+0
-      } else if (b == kEsc) {
-        // Esc, then Esc again: the first comes out with what follows the
-        // second, so that it never stands alone with a key behind it.
-        ++heldEscapes_;
-        state_ = State::Escape;
-      } else {
-        // Esc, then a key typed quickly after it.
-        push(kEsc);
-        ground(b);
-      }
-      return;
-
-    case State::Csi:
-      if (params_.empty() && b == '[') {
-        state_ = State::CsiLinux;
-      } else if (b >= 0x40 && b <= 0x7E) {
-        state_ = State::Ground;
-        csiFinal(b);
-      } else if (b == '$' && !params_.empty()) {
-        state_ = State::Ground;  // rxvt's Shift variant of CSI n ~
-        csiFinal(b);
-      } else if (b >= 0x20 && b <= 0x3F) {
-        params_.push_back(static_cast<char>(b));
-        if (params_.size() > kMaxSequence) state_ = State::Skip;
-      } else {
-        // Not a sequence after all: drop what was held.
-        state_ = State::Ground;
-        if (b < 0x20 || b >= 0x80) ground(b);
-      }
-      return;
-
-    case State::Skip:
-      // The rest of a sequence far too long to be a key, up to its end.
-      if (b < 0x20 || b >= 0x80) {
-        state_ = State::Ground;
-        ground(b);
-      } else if (b >= 0x40) {
-        state_ = State::Ground;
-      }
-      return;
-
-    case State::CsiLinux:
-      state_ = State::Ground;
-      if (b >= 'A' && b <= 'E') extended(static_cast<uint8_t>(scan::f1 + (b - 'A')));
-      else if (b < 0x20 || b >= 0x80) ground(b);
-      return;
-
-    case State::Ss3:
-      if (b >= 0x40 && b <= 0x7E) {
-        state_ = State::Ground;
-        ss3Final(b);
-      } else if (b >= 0x30 && b <= 0x3F) {
-        params_.push_back(static_cast<char>(b));  // a modifier, as in ESC O 5 A
-        if (params_.size() > kMaxSequence) state_ = State::Skip;
-      } else {
-        state_ = State::Ground;
-        if (b < 0x20 || b >= 0x80) ground(b);
-      }
-      return;
-
-    case State::Utf8:
-      if ((b & 0xC0) != 0x80) {
-        state_ = State::Ground;  // a broken character: dropped
-        ground(b);
-        return;
-      }
-      codePoint_ = (codePoint_ << 6) | (b & 0x3F);
-      if (--utf8Left_ == 0) {
-        state_ = State::Ground;
-        if (codePoint_ >= utf8Min_ && codePoint_ <= 0x10FFFF && (codePoint_ < 0xD800 || codePoint_ > 0xDFFF))
-          character(codePoint_);
-      }
-      return;
+void KeyDecoder::escape(uint8_t b) {
+  state_ = State::Ground;
+  params_.clear();
+  if (b == '[') {
+    state_ = State::Csi;
+  } else if (b == 'O') {
+    state_ = State::Ss3;
+  } else if (b >= '1' && b <= '9') {
+    extended(static_cast<uint8_t>(scan::f1 + (b - '1')));  // Alt+1..Alt+9
+  } else if (b == '0') {
+    extended(scan::f10);  // Alt+0
+  } else if (b == kEsc) {
+    // Esc, then Esc again: the first comes out with what follows the
+    // second, so that it never stands alone with a key behind it.
+    ++heldEscapes_;
+    state_ = State::Escape;
+  } else {
+    // Esc, then a key typed quickly after it.
+    push(kEsc);
+    ground(b);
   }
 }
 
-void KeyDecoder::csiFinal(uint8_t final) {
+void KeyDecoder::csi(uint8_t b) {
+  if (params_.empty() && b == '[') {
+    state_ = State::CsiLinux;
+  } else if ((b >= 0x40 && b <= 0x7E) || (b == '$' && !params_.empty())) {
+    // A final byte; '$' after a number is rxvt's Shift variant of CSI n ~.
+    state_ = State::Ground;
+    csiFinal(b, parseSequenceParameters(params_));
+  } else if (b >= 0x20 && b <= 0x3F) {
+    holdParameter(b);
+  } else {
+    abandon(b);
+  }
+}
+
+void KeyDecoder::csiLinux(uint8_t b) {
+  if (b >= 'A' && b <= 'E') {
+    state_ = State::Ground;
+    extended(static_cast<uint8_t>(scan::f1 + (b - 'A')));
+  } else {
+    abandon(b);
+  }
+}
+
+void KeyDecoder::ss3(uint8_t b) {
+  if (b >= 0x40 && b <= 0x7E) {
+    state_ = State::Ground;
+    ss3Final(b, parseSequenceParameters(params_));
+  } else if (b >= 0x30 && b <= 0x3F) {
+    holdParameter(b);  // a modifier, as in ESC O 5 A
+  } else {
+    abandon(b);
+  }
+}
+
+void KeyDecoder::skip(uint8_t b) {
+  // The rest of a sequence far too long to be a key, up to its end.
+  if (b < 0x20 || b >= 0x80) abandon(b);
+  else if (b >= 0x40) state_ = State::Ground;
+}
+
+void KeyDecoder::utf8(uint8_t b) {
+  if ((b & 0xC0) != 0x80) {
+    state_ = State::Ground;  // a broken character: dropped
+    ground(b);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+  if (--utf8Left_ > 0) return;
+  state_ = State::Ground;
+  if (codePoint_ >= utf8Min_ && codePoint_ <= 0x10FFFF && (codePoint_ < 0xD800 || codePoint_ > 0xDFFF))
+    character(codePoint_);
+}
+
+void KeyDecoder::abandon(uint8_t b) {
+  // Not a sequence after all: what was held is dropped; a control byte or a
+  // byte of the upper half still counts on its own.
+  state_ = State::Ground;
+  if (b < 0x20 || b >= 0x80) ground(b);
+}
+
+void KeyDecoder::holdParameter(uint8_t b) {
+  params_.push_back(static_cast<char>(b));
+  if (params_.size() > kMaxSequence) state_ = State::Skip;
+}
+
+void KeyDecoder::csiFinal(uint8_t final, const SequenceParameters& p) {
   int key = -1;
   if (final == '~' || final == '^' || final == '$' || final == '@') {
-    key = tildeKey(firstParameter(params_));
-  } else if (params_.empty() || params_.rfind("1;", 0) == 0) {
+    key = tildeKey(p[0]);
+  } else if (p.count == 0 || (p.count >= 2 && p[0] == 1)) {
     key = letterKey(final);  // plain, or with a modifier: CSI 1;5A
   }
   if (key >= 0) extended(static_cast<uint8_t>(key));
 }
 
-void KeyDecoder::ss3Final(uint8_t final) {
+void KeyDecoder::ss3Final(uint8_t final, const SequenceParameters& p) {
   int key = letterKey(final);
   if (key >= 0) {
     extended(static_cast<uint8_t>(key));
     return;
   }
   // The keypad in application mode.
-  if (!params_.empty()) return;
+  if (p.count > 0) return;
   if (final >= 'p' && final <= 'y') {
     push(static_cast<uint8_t>('0' + (final - 'p')));
     return;

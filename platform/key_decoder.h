@@ -7,8 +7,21 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The parameters of a control sequence, parsed once at its final byte:
+// numbers separated by ';' ("15;5" is 15 and 5). A parameter is the number
+// its leading digits make, -1 when it has none or is above 1000.
+struct SequenceParameters {
+  static constexpr int kKept = 4;
+  int count = 0;             // parameters present: 0 for none, else one more than the ';'s
+  int values[kKept] = {-1, -1, -1, -1};  // the first kKept of them
+
+  int operator[](int i) const { return i >= 0 && i < kKept && i < count ? values[i] : -1; }
+};
+SequenceParameters parseSequenceParameters(std::string_view bytes);
 
 class KeyDecoder {
  public:
@@ -31,11 +44,22 @@ class KeyDecoder {
  private:
   enum class State { Ground, Escape, Csi, CsiLinux, Ss3, Skip, Utf8 };
   void step(uint8_t b);
+  // What a byte does in each state.
   void ground(uint8_t b);
+  void escape(uint8_t b);
+  void csi(uint8_t b);
+  void csiLinux(uint8_t b);
+  void ss3(uint8_t b);
+  void skip(uint8_t b);
+  void utf8(uint8_t b);
+  // A sequence that came to nothing, ended by b.
+  void abandon(uint8_t b);
+  void holdParameter(uint8_t b);
+  void startUtf8(uint8_t lead, int continuations, char32_t minimum);
+  void csiFinal(uint8_t final, const SequenceParameters& p);
+  void ss3Final(uint8_t final, const SequenceParameters& p);
   void push(uint8_t key);
   void flushHeldEscapes();
-  void csiFinal(uint8_t final);
-  void ss3Final(uint8_t final);
   void extended(uint8_t scanCode);
   void character(char32_t u);
 

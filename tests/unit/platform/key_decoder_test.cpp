@@ -205,3 +205,28 @@ TEST(KeyDecoder, LatinOneTerminal) {
 }
 
 }  // namespace
+
+TEST(SequenceParameters, ParsedOnceIntoNumbers) {
+  struct Case {
+    const char* bytes;
+    int count;
+    std::vector<int> values;  // the first of them, -1 where left out
+  } cases[] = {
+      {"", 0, {-1}},
+      {"15", 1, {15, -1}},
+      {"1;5", 2, {1, 5, -1}},
+      {"15;5", 2, {15, 5}},
+      {";5", 2, {-1, 5}},
+      {"1;", 2, {1, -1}},
+      {"<0;12;5", 3, {-1, 12, 5}},  // a mouse report: the first has no leading digit
+      {"2 ", 1, {2}},                // an intermediate byte ends the number
+      {"1001;3", 2, {-1, 3}},        // above 1000: none
+      {"1000", 1, {1000}},
+      {"1;2;3;4;5", 5, {1, 2, 3, 4, -1}},  // the fifth is counted, not kept
+  };
+  for (const Case& c : cases) {
+    const platform::SequenceParameters p = platform::parseSequenceParameters(c.bytes);
+    EXPECT_EQ(c.count, p.count) << c.bytes;
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(c.values[i], p[static_cast<int>(i)]) << c.bytes << " #" << i;
+  }
+}
