@@ -85,83 +85,116 @@ KeyCode readKeyCode() {
   return key.keyCode();
 }
 
+namespace {
+
+// One call of the field editor: the text, the field it is shown in and the
+// cursor index (0 = before the first character).
+struct LineEdit {
+  std::string& text;
+  const size_t max;
+  const int column, row;
+  size_t pos = 0;
+  bool first = true;  // the first key of the call is being handled
+
+  void cursorTo(size_t index) const { crt::gotoXY(column + static_cast<int>(index), row); }
+
+  // A printable key: inserted at the cursor when it is allowed and there is
+  // room, otherwise the warning tone.
+  void insert(KeyCode k, const CharacterSet& allowed) {
+    if (pos >= max || !allowed[k]) {
+      platform::warningTone();
+      return;
+    }
+    if (first) {  // the first typed character replaces the old contents
+      crt::write(spaces(static_cast<int>(max)));
+      text.clear();
+      cursorTo(pos);
+    }
+    while (text.size() >= max) text.pop_back();  // a full field pushes its last character out
+    text.insert(pos, 1, static_cast<char>(k));
+    crt::write(text.substr(pos, max));
+    ++pos;
+  }
+
+  // The cursor keys and their control-key twins; false for any other key.
+  bool move(KeyCode k) {
+    switch (k) {
+      case keys::left:
+      case keys::ctrlS:
+        if (pos > 0) --pos;
+        return true;
+      case keys::right:
+      case keys::ctrlD:
+        if (pos < text.size()) ++pos;
+        return true;
+      case keys::home:
+      case keys::ctrlA:
+        pos = 0;
+        return true;
+      case keys::end:
+      case keys::ctrlF:
+        pos = text.size();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Del (Ctrl-G), Backspace and Ctrl-Y; any other key does nothing.
+  void erase(KeyCode k) {
+    switch (k) {
+      case keys::del:
+      case keys::ctrlG:
+        if (pos < text.size()) {
+          text.erase(pos, 1);
+          crt::write(text.substr(pos, max));
+          crt::write(' ');
+        }
+        break;
+      case keys::backspace:
+        if (pos > 0) {
+          text.erase(pos - 1, 1);
+          crt::write('\b');
+          crt::write(text.substr(pos - 1, max));
+          crt::write(' ');
+          --pos;
+        }
+        break;
+      case keys::ctrlY:
+        // Blanks the field from the cursor to its end, not beyond it.
+        crt::write(spaces(static_cast<int>(max - pos)));
+        if (pos < text.size()) text.resize(pos);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The cursor after the text, and the rest of the field blanked on screen.
+  void finish() {
+    pos = text.size();
+    cursorTo(pos);
+    if (pos < max) crt::write(spaces(static_cast<int>(max - pos)));
+  }
+};
+
+}  // namespace
+
 void editLine(std::string& text, int maxLength, int column, int row, const CharacterSet& allowed,
               const KeySet& terminators, KeyCode& lastKey) {
-  const size_t max = maxLength > 0 ? static_cast<size_t>(maxLength) : 0;
-  auto cursorTo = [&](size_t pos) { crt::gotoXY(column + static_cast<int>(pos), row); };
-
-  cursorTo(0);
+  LineEdit edit{text, maxLength > 0 ? static_cast<size_t>(maxLength) : 0, column, row};
+  edit.cursorTo(0);
   crt::write(text);
-  bool first = true;
-  size_t pos = 0;
   KeyCode k;
   for (;;) {
-    cursorTo(pos);
+    edit.cursorTo(edit.pos);
     k = readKeyCode();
     if (terminators[keys::upperCaseLetter(k)]) break;
-    if (k >= 32 && k <= 126) {
-      if (pos < max && allowed[k]) {
-        if (first) {  // the first typed character replaces the old contents
-          crt::write(spaces(static_cast<int>(max)));
-          text.clear();
-          cursorTo(pos);
-        }
-        while (text.size() >= max) text.pop_back();  // a full field pushes its last character out
-        text.insert(pos, 1, static_cast<char>(k));
-        crt::write(text.substr(pos, max));
-        ++pos;
-      } else {
-        platform::warningTone();
-      }
-    } else {
-      switch (k) {
-        case keys::left:
-        case keys::ctrlS:
-          if (pos > 0) --pos;
-          break;
-        case keys::right:
-        case keys::ctrlD:
-          if (pos < text.size()) ++pos;
-          break;
-        case keys::home:
-        case keys::ctrlA:
-          pos = 0;
-          break;
-        case keys::end:
-        case keys::ctrlF:
-          pos = text.size();
-          break;
-        case keys::del:
-        case keys::ctrlG:
-          if (pos < text.size()) {
-            text.erase(pos, 1);
-            crt::write(text.substr(pos, max));
-            crt::write(' ');
-          }
-          break;
-        case keys::backspace:
-          if (pos > 0) {
-            text.erase(pos - 1, 1);
-            crt::write('\b');
-            crt::write(text.substr(pos - 1, max));
-            crt::write(' ');
-            --pos;
-          }
-          break;
-        case keys::ctrlY:
-          // Blanks the field from the cursor to its end, not beyond it.
-          crt::write(spaces(static_cast<int>(max - pos)));
-          if (pos < text.size()) text.resize(pos);
-          break;
-        default:
-          break;
-      }
-    }
-    first = false;
+    if (k >= 32 && k <= 126) edit.insert(k, allowed);
+    else if (!edit.move(k)) edit.erase(k);
+    edit.first = false;
   }
-  pos = text.size();
-  cursorTo(pos);
-  if (pos < max) crt::write(spaces(static_cast<int>(max - pos)));
+  edit.finish();
   lastKey = keys::upperCaseLetter(k);
 }
 
