@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
@@ -86,16 +87,6 @@ inline std::string moduleColorFile(const std::string& title) {
   std::string s = title + "\r\n";
   for (int v : {15, 1, 15, 11, 4, 15, 1, 0, 7, 4, 11, 15, 2, 1}) s += std::to_string(v) + "\r\n";
   return s;
-}
-
-inline std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 template <class Record>

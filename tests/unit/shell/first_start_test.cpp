@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
@@ -16,14 +17,6 @@ namespace {
 const char kDefaultFile[] =
     "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
 constexpr int kF3 = 61;
-
-void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 }  // namespace
 
 // The dialog where the program runs it: at the first start and on F3.
@@ -60,7 +53,7 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheDefaultsAndTheMainMenuFollows) {
   });
   for (int i = 0; i < 11; ++i) m.key(13);
   loadDefaults();
-  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
   // The dialog has drawn the main screen.
   EXPECT_EQ("Main Menu", at(34, 3, 9));
   EXPECT_EQ(0x1A, attr(34, 3));
@@ -72,7 +65,7 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheDefaultsAndTheMainMenuFollows) {
 }
 
 TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
-  writeFile("PARVELLA.CNF", "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
+  writeBytes("PARVELLA.CNF", "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
   loadDefaults();
   runUntilIdle();
   EXPECT_EQ("Main Menu", at(34, 3, 9));
@@ -90,7 +83,7 @@ TEST_F(FirstStartTest, CtrlCInTheFirstDialogEndsTheProgram) {
 }
 
 TEST_F(FirstStartTest, F3RedrawsTheMenuInTheNewColours) {
-  writeFile("PARVELLA.CNF", kDefaultFile);
+  writeBytes("PARVELLA.CNF", kDefaultFile);
   loadDefaults();
   m.extended(80);  // Down: entry 2
   m.extended(kF3);
@@ -104,7 +97,7 @@ TEST_F(FirstStartTest, F3RedrawsTheMenuInTheNewColours) {
   for (int i = 8; i < 11; ++i) m.key(13);
   runUntilIdle();
   EXPECT_EQ("Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n12\r\n11\r\n15\r\n2\r\n1\r\n",
-            readFile("PARVELLA.CNF"));
+            fileBytes("PARVELLA.CNF"));
   EXPECT_EQ("Main Menu", at(34, 3, 9));
   EXPECT_EQ(0x3E, attr(34, 3));
   EXPECT_EQ(0x3E, attr(7, 5));  // the free-disk-space line too
@@ -115,14 +108,14 @@ TEST_F(FirstStartTest, F3RedrawsTheMenuInTheNewColours) {
 }
 
 TEST_F(FirstStartTest, CtrlCAfterF3ReturnsToARedrawnMenu) {
-  writeFile("PARVELLA.CNF", kDefaultFile);
+  writeBytes("PARVELLA.CNF", kDefaultFile);
   loadDefaults();
   m.extended(kF3);
   m.keys("3");
   m.key(13);
   m.key(3);  // in the second field
   runUntilIdle();
-  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
   EXPECT_EQ("Main Menu", at(34, 3, 9));
   EXPECT_EQ(2, windowStack().windowDepth);
   EXPECT_EQ(0xB0, m.charAt(11, 8));  // the pattern where the dialog was
@@ -131,13 +124,13 @@ TEST_F(FirstStartTest, CtrlCAfterF3ReturnsToARedrawnMenu) {
 }
 
 TEST_F(FirstStartTest, F1AndTheTipsEntryOpenTheirFiles) {
-  writeFile("PARVELLA.CNF", kDefaultFile);
+  writeBytes("PARVELLA.CNF", kDefaultFile);
   std::string help, tips;
   for (const char* line : {"Main menu help", "second line"})
     help += std::string(1, static_cast<char>(std::strlen(line))) + line + std::string(65 - std::strlen(line), ' ');
   tips = std::string(1, '\x04') + "Tips" + std::string(61, ' ');
-  writeFile("PARVELLM.HLP", help);
-  writeFile("parvella.tps", tips);
+  writeBytes("PARVELLM.HLP", help);
+  writeBytes("parvella.tps", tips);
   loadDefaults();
   m.extended(59);
   m.pause([&] {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/run_time_error.h"
 #include "toolkit/colors.h"
@@ -15,13 +16,6 @@ const char kDefaultFile[] =
     "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
 constexpr int kF3 = 61;
 
-void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -102,7 +96,7 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile("PARVELLA.CNF", c.file);
+    writeBytes("PARVELLA.CNF", c.file);
     colors = ColorScheme{};
     loadColorScheme();
     EXPECT_EQ(c.title, colors.screenTitle);
@@ -113,7 +107,7 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
 
 TEST_F(ColorSchemeTest, ALineWithoutAWholeNumberIsError106) {
   for (const char* line : {"abc", "12a", "1.5"}) {
-    writeFile("PARVELLA.CNF", std::string("Main Menu\r\n15\r\n1\r\n") + line + "\r\n11\r\n");
+    writeBytes("PARVELLA.CNF", std::string("Main Menu\r\n15\r\n1\r\n") + line + "\r\n11\r\n");
     try {
       loadColorScheme();
       ADD_FAILURE() << line << " was read";
@@ -124,9 +118,9 @@ TEST_F(ColorSchemeTest, ALineWithoutAWholeNumberIsError106) {
 }
 
 TEST_F(ColorSchemeTest, SavedBytesReadBackTheSame) {
-  writeFile("PARVELLA.CNF", std::string(500, 'x'));  // replaced, not overwritten in part
+  writeBytes("PARVELLA.CNF", std::string(500, 'x'));  // replaced, not overwritten in part
   saveColorScheme();
-  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
 
   colors.screenTitle = "Handicap For: JOHN SMITH";
   colors.titleText = 0;
@@ -135,7 +129,7 @@ TEST_F(ColorSchemeTest, SavedBytesReadBackTheSame) {
   colors.pattern = -1;
   saveColorScheme();
   EXPECT_EQ("Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n-1\r\n15\r\n2\r\n-32768\r\n",
-            readFile("PARVELLA.CNF"));
+            fileBytes("PARVELLA.CNF"));
   const ColorScheme saved = colors;
   colors = ColorScheme{};
   loadColorScheme();
@@ -173,7 +167,7 @@ TEST_F(ColorSchemeTest, OutOfRangeAsksAgainWithANewPaletteLine) {
   enterTheRest(2);
   editColorScheme();
   EXPECT_EQ("Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n9\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n",
-            readFile("PARVELLA.CNF"));
+            fileBytes("PARVELLA.CNF"));
   EXPECT_EQ(9, colors.titleText);
   EXPECT_EQ(3, colors.titleBackground);
 }
@@ -269,5 +263,5 @@ TEST_F(ColorSchemeTest, EndsByClosingThreeWindowsAndRedrawingTheScreen) {
   editColorScheme();
   EXPECT_EQ(1, windowStack().windowDepth);
   EXPECT_EQ(1, redraws);
-  EXPECT_EQ(kDefaultFile, readFile("PARVELLA.CNF"));
+  EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "headless_fixture.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
@@ -18,15 +19,12 @@ std::string record(const std::string& text, int length = -1) {
   return r;
 }
 
-void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
 
 // A file of n records "Line 1" .. "Line n".
 void writeLines(const std::string& name, int n) {
   std::string bytes;
   for (int i = 1; i <= n; ++i) bytes += record("Line " + std::to_string(i));
-  writeFile(name, bytes);
+  writeBytes(name, bytes);
 }
 
 std::string trimmed(std::string s) {
@@ -138,7 +136,7 @@ TEST_F(ViewerTest, PagesForwardAndBack) {
 TEST_F(ViewerTest, WindowFrameAndRecordsByteForByte) {
   std::string bytes = record("first") + record("not shown", 0) + record("\xB0\xDB\x01 pc") +
                       record(std::string(65, 'x'), 200) + std::string(40, 'z');  // a part record: never read
-  writeFile("PARVELLO.HLP", bytes);
+  writeBytes("PARVELLO.HLP", bytes);
   m.pause([&] {
     EXPECT_EQ(0xD5, m.charAt(5, 6));
     EXPECT_EQ(0xBE, m.charAt(75, 25));
