@@ -21,9 +21,6 @@ constexpr char kCommandLine[] =
 constexpr int kHelpKey = keys::scan::f1;  // F1, and ';' by the same code
 constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
 
-// One key as a code: an extended key counts by its scan code.
-int readCommandKey() { return keys::upperCaseLetter(crt::readWholeKey().code); }
-
 void waitUntilKeyPressed() {
   while (!crt::waitKeyUntil(platform::machine().clock->monotonicMs() + kLongWaitMs)) {
   }

@@ -169,10 +169,9 @@ std::string readLine() {
   std::string line;
   for (;;) {
     const Key key = readWholeKey();
+    if (key.extended) continue;  // no effect here
     const uint8_t k = key.code;
-    if (key.extended) {
-      // no effect here
-    } else if (k == 13) {
+    if (k == 13) {
       writeln();
       return line;
     } else if (k == 8) {

@@ -85,6 +85,8 @@ KeyCode readKeyCode() {
   return key.keyCode();
 }
 
+int readCommandKey() { return keys::upperCaseLetter(crt::readWholeKey().code); }
+
 namespace {
 
 // One call of the field editor: the text, the field it is shown in and the

@@ -20,6 +20,11 @@ const KeySet& screenFieldTerminators();
 // Waits for one key and gives its code; Ctrl-C ends the program run through
 // fatalStop.
 KeyCode readKeyCode();
+// Waits for one key and gives its code, letters in upper case; an extended
+// key counts by its scan code alone, so F1 (scan code 59) and ';' give the
+// same code. For command prompts that take single keys; Ctrl-C has no
+// special meaning here.
+int readCommandKey();
 // Edits text in place at (column, row) of the current text window; lastKey
 // is the key that ended the field, letters in upper case.
 void editLine(std::string& text, int maxLength, int column, int row, const CharacterSet& allowed,

@@ -229,6 +229,20 @@ TEST_F(EditorTest, KeyCodes) {
   EXPECT_EQ(0, readKeyCode());
 }
 
+// A command prompt's key: an extended key by its scan code, so F1 and ';'
+// are one command; letters in upper case; Ctrl-C is only a key here.
+TEST_F(EditorTest, CommandKeysCountExtendedKeysByTheirScanCode) {
+  struct Case {
+    std::vector<int> keys;
+    int code;
+  } cases[] = {{{kF1}, ';'}, {{';'}, ';'}, {{'b'}, 'B'}, {{'+'}, '+'}, {{kUp}, 72}, {{kEsc}, 27}, {{keys::ctrlC}, 3}};
+  for (const Case& c : cases) {
+    type(c.keys);
+    EXPECT_EQ(c.code, readCommandKey());
+  }
+  EXPECT_EQ(0u, m.scriptLeft());
+}
+
 TEST_F(EditorTest, CtrlCStopsTheProgramRun) {
   openWindow(5, 3, 40, 12, 15, 4);
   crt::textColor(14);
