@@ -1,6 +1,5 @@
 // The record browser: one record at a time on the database's form, with
 // single-letter commands.
-#include <cstdio>
 #include <cstring>
 
 #include "coursedb/database.h"
@@ -9,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "toolkit/editor.h"
+#include "toolkit/form.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/viewer.h"
@@ -26,12 +26,6 @@ void waitUntilKeyPressed() {
   }
 }
 
-std::string numberIn5(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", n);
-  return buf;
-}
-
 struct Browser {
   int currentRecordNumber = 1;
   std::string findKey;
@@ -47,8 +41,7 @@ struct Browser {
 
   void writeTopAndBottom() const {
     const uint8_t a = static_cast<uint8_t>(screenColors().messageFrame);
-    writeDirect(64, 2, a, "Record ");
-    writeDirect(72, 2, a, numberIn5(currentRecordNumber));
+    showRecordNumber(currentRecordNumber);
     writeDirect(1, 24, a, kCommandLine);
   }
 

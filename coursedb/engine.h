@@ -38,4 +38,3 @@ void addRecords();
 // and the file stands just past it.
 bool findRecordByName(const std::string& key);
 bool nameMatchesKey(const std::string& key, const std::string& name);
-std::string upperCased(std::string text);

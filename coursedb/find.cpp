@@ -7,13 +7,8 @@
 #include "coursedb/engine.h"
 #include "platform/crt.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
-
-std::string upperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 namespace {
 
@@ -32,8 +27,8 @@ std::string part(const std::string& text, size_t from, size_t length) {
 }  // namespace
 
 bool nameMatchesKey(const std::string& key, const std::string& name) {
-  std::string k = withoutSpaces(upperCased(key));
-  const std::string m = withoutSpaces(upperCased(name));
+  std::string k = withoutSpaces(upperCaseLetters(key));
+  const std::string m = withoutSpaces(upperCaseLetters(name));
   size_t length = k.size();
   if (k.find_first_of("<>") != std::string::npos) --length;
   if (k.find('=') != std::string::npos) --length;
@@ -60,7 +55,7 @@ bool nameMatchesKey(const std::string& key, const std::string& name) {
 }
 
 bool findRecordByName(const std::string& key) {
-  const std::string k = upperCased(key);
+  const std::string k = upperCaseLetters(key);
   int n = recordCount();
   int lo = 0, hi = n, mid = lo + (hi - lo) / 2;
   bool found = false, last = false;
@@ -68,7 +63,7 @@ bool findRecordByName(const std::string& key) {
     do {
       seekRecord(mid);
       readRecord();
-      const std::string name = upperCased(currentKey());
+      const std::string name = upperCaseLetters(currentKey());
       if (lo == mid || hi == mid) last = true;
       if (nameMatchesKey(k, name)) {
         found = true;
@@ -90,7 +85,7 @@ bool findRecordByName(const std::string& key) {
   for (int i = n; i >= 1 && !found; --i) {
     seekRecord(i - 1);
     readRecord();
-    if (nameMatchesKey(k, upperCased(currentKey()))) found = true;
+    if (nameMatchesKey(k, upperCaseLetters(currentKey()))) found = true;
   }
   closeWindow();
   return found;

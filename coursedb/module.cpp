@@ -1,7 +1,5 @@
 // A course-database module: its start-up, its screen with the status lines,
 // the function-key window and the two-entry menu, and the menu loop.
-#include <cstdio>
-
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "platform/crt.h"
@@ -11,6 +9,7 @@
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
@@ -76,12 +75,6 @@ bool databaseFunctionKey(int scanCode, int16_t& selection) {
       return true;
   }
   return false;
-}
-
-std::string rightAligned(long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*ld", width, value);
-  return buf;
 }
 
 }  // namespace
@@ -161,12 +154,9 @@ void drawDatabaseFrame() {
 }
 
 std::string freeSpaceStatusText(double bytes) {
-  // The whole number: today's disks have more than ten digits of free bytes.
   // What would reach past the title panel (the trailing blanks first) is
   // left off.
-  char number[40];
-  std::snprintf(number, sizeof number, "%8.0f", bytes);
-  std::string text = "Free disk space = " + std::string(number) + " bytes   ";
+  std::string text = freeDiskSpaceText(bytes);
   if (text.size() > kFreeSpaceRoom) text.resize(kFreeSpaceRoom);
   return text;
 }

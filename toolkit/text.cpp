@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/keys.h"
+
 std::string rightAligned(long value, int width) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%*ld", width, value);
   return buf;
 }
 
-int upperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(upperCase(static_cast<unsigned char>(c)));
+std::string upperCaseLetters(std::string text) {
+  for (char& c : text) c = static_cast<char>(keys::upperCaseLetter(static_cast<uint8_t>(c)));
   return text;
 }

@@ -5,6 +5,7 @@
 #include "coursedb/overview.h"
 #include "fuzz/database_fuzz.h"
 #include "fuzz/fuzz_support.h"
+#include "toolkit/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterScratchFolder();
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::HeadlessMachine machine;
   fuzz::runToEnd([&] {
     fuzz::startModuleOn(overviewProfile(), file);
-    if (findRecordByName(key)) FUZZ_CHECK(nameMatchesKey(upperCased(key), upperCased(currentKey())));
+    if (findRecordByName(key)) FUZZ_CHECK(nameMatchesKey(upperCaseLetters(key), upperCaseLetters(currentKey())));
   });
   fuzz::endModule();
   return 0;
