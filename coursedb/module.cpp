@@ -86,15 +86,15 @@ DatabaseMaintenance& databaseMaintenance() {
 
 void activateDatabaseScreen() {
   DatabaseModuleState& s = databaseState();
-  ScreenContext screen;
-  screen.colors = &s.colors;
-  screen.clockOn = &s.clockOn;
-  screen.integerFieldLength = 4;
-  screen.labels = DialogLabels::CourseDatabase;
-  screen.clockColumn = 50;
-  screen.clockRow = 2;
-  screen.redraw = redrawDatabaseScreen;
-  setActiveScreen(screen);
+  setActiveScreen({
+      .colors = &s.colors,
+      .clockOn = &s.clockOn,
+      .integerFieldLength = 4,
+      .labels = DialogLabels::CourseDatabase,
+      .clockColumn = 50,
+      .clockRow = 2,
+      .redraw = redrawDatabaseScreen,
+  });
 }
 
 void startDatabaseModule(const DatabaseProfile& profile) {

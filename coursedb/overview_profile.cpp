@@ -4,32 +4,30 @@
 #include "coursedb/overview.h"
 
 const DatabaseProfile& overviewProfile() {
-  static const DatabaseProfile profile = [] {
-    DatabaseProfile p;
-    p.fileName = "OVERVIEW.DAT";
-    p.recordSize = sizeof(OverviewRecord);
-    p.keyOffset = offsetof(OverviewRecord, courseName);
-    p.keyCapacity = 50;
-    p.title = "Course Overview and Costs";
-    p.helpFile = "PARVELLO.HLP";
-    p.menuHelpLine = 1;
-    p.browserHelpLine = 29;
-    p.findPrompt = "Course Name: ";
-    p.deletionTexts = {offsetof(OverviewRecord, courseName), offsetof(OverviewRecord, proShop),
-                       offsetof(OverviewRecord, clubHouse)};
-    for (int line = 0; line < 4; ++line)
-      p.deletionTexts.push_back(static_cast<int>(offsetof(OverviewRecord, comments) + line * sizeof(CountedString<65>)));
-    p.isDeleted = isDeletedOverviewRecord;
-    p.resetNumbers = resetOverviewNumbers;
-    p.drawForm = drawOverviewForm;
-    p.paintInputAreas = paintOverviewInputAreas;
-    p.showRecord = showOverviewRecord;
-    p.editRecord = editOverviewRecord;
-    p.sortProgram = "PARVOSRT";
-    p.scratchFile = "SCATCH.DAT";
-    p.backupName = "OVERVIEW.DAT";
-    return p;
-  }();
+  static const DatabaseProfile profile{
+      .fileName = "OVERVIEW.DAT",
+      .recordSize = sizeof(OverviewRecord),
+      .keyOffset = offsetof(OverviewRecord, courseName),
+      .keyCapacity = 50,
+      .title = "Course Overview and Costs",
+      .helpFile = "PARVELLO.HLP",
+      .menuHelpLine = 1,
+      .browserHelpLine = 29,
+      .findPrompt = "Course Name: ",
+      .deletionTexts = {offsetof(OverviewRecord, courseName), offsetof(OverviewRecord, proShop),
+                        offsetof(OverviewRecord, clubHouse), offsetof(OverviewRecord, comments[0]),
+                        offsetof(OverviewRecord, comments[1]), offsetof(OverviewRecord, comments[2]),
+                        offsetof(OverviewRecord, comments[3])},
+      .isDeleted = isDeletedOverviewRecord,
+      .resetNumbers = resetOverviewNumbers,
+      .drawForm = drawOverviewForm,
+      .paintInputAreas = paintOverviewInputAreas,
+      .showRecord = showOverviewRecord,
+      .editRecord = editOverviewRecord,
+      .sortProgram = "PARVOSRT",
+      .scratchFile = "SCATCH.DAT",
+      .backupName = "OVERVIEW.DAT",
+  };
   return profile;
 }
 

@@ -4,32 +4,30 @@
 #include "directory/directory.h"
 
 const DatabaseProfile& directoryProfile() {
-  static const DatabaseProfile profile = [] {
-    DatabaseProfile p;
-    p.fileName = "COURSE.DAT";
-    p.recordSize = sizeof(DirectoryRecord);
-    p.keyOffset = offsetof(DirectoryRecord, courseName);
-    p.keyCapacity = 50;
-    p.title = "Golf Course Directory";
-    p.helpFile = "parvelld.hlp";
-    p.menuHelpLine = 1;
-    p.browserHelpLine = 29;
-    p.findPrompt = "Course: ";
-    p.deletionTexts = {offsetof(DirectoryRecord, courseName),      offsetof(DirectoryRecord, address),
-                       offsetof(DirectoryRecord, city),            offsetof(DirectoryRecord, postalCode),
-                       offsetof(DirectoryRecord, proShopNumber),   offsetof(DirectoryRecord, clubHouseNumber),
-                       offsetof(DirectoryRecord, nineteenthHole),  offsetof(DirectoryRecord, teesPlayed)};
-    p.isDeleted = isDeletedDirectoryRecord;
-    p.resetNumbers = resetDirectoryNumbers;
-    p.drawForm = drawDirectoryForm;
-    p.paintInputAreas = paintDirectoryInputAreas;
-    p.showRecord = showDirectoryRecord;
-    p.editRecord = editDirectoryRecord;
-    p.sortProgram = "PARVDSRT";
-    p.scratchFile = "CRATCH.DAT";
-    p.backupName = "COURSE.DAT";
-    return p;
-  }();
+  static const DatabaseProfile profile{
+      .fileName = "COURSE.DAT",
+      .recordSize = sizeof(DirectoryRecord),
+      .keyOffset = offsetof(DirectoryRecord, courseName),
+      .keyCapacity = 50,
+      .title = "Golf Course Directory",
+      .helpFile = "parvelld.hlp",
+      .menuHelpLine = 1,
+      .browserHelpLine = 29,
+      .findPrompt = "Course: ",
+      .deletionTexts = {offsetof(DirectoryRecord, courseName),     offsetof(DirectoryRecord, address),
+                        offsetof(DirectoryRecord, city),           offsetof(DirectoryRecord, postalCode),
+                        offsetof(DirectoryRecord, proShopNumber),  offsetof(DirectoryRecord, clubHouseNumber),
+                        offsetof(DirectoryRecord, nineteenthHole), offsetof(DirectoryRecord, teesPlayed)},
+      .isDeleted = isDeletedDirectoryRecord,
+      .resetNumbers = resetDirectoryNumbers,
+      .drawForm = drawDirectoryForm,
+      .paintInputAreas = paintDirectoryInputAreas,
+      .showRecord = showDirectoryRecord,
+      .editRecord = editDirectoryRecord,
+      .sortProgram = "PARVDSRT",
+      .scratchFile = "CRATCH.DAT",
+      .backupName = "COURSE.DAT",
+  };
   return profile;
 }
 

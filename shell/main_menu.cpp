@@ -40,15 +40,15 @@ void setMenuTexts() {
 void activateMainScreen() {
   MainState& s = mainState();
   s.colors.screenTitle = s.screenTitle;
-  ScreenContext screen;
-  screen.colors = &s.colors;
-  screen.clockOn = &s.clockOn;
-  screen.integerFieldLength = 5;
-  screen.labels = DialogLabels::MainMenu;
-  screen.clockColumn = 50;
-  screen.clockRow = 4;
-  screen.redraw = redrawMainScreen;
-  setActiveScreen(screen);
+  setActiveScreen({
+      .colors = &s.colors,
+      .clockOn = &s.clockOn,
+      .integerFieldLength = 5,
+      .labels = DialogLabels::MainMenu,
+      .clockColumn = 50,
+      .clockRow = 4,
+      .redraw = redrawMainScreen,
+  });
 }
 
 void redrawMainScreen() {
