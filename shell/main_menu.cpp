@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int kEntries = 4;
+constexpr int kTipsEntry = 4;  // the entries before it are the modules by number
 bool mainFunctionKey(int scanCode, int16_t&) {
   MainState& s = mainState();
   namespace scan = keys::scan;
@@ -61,12 +62,7 @@ void redrawMainScreen() {
 void mainLoop() {
   MainState& s = mainState();
   activateMainScreen();
-  switch (s.currentModule) {
-    case 1: enterOverviewModule(); break;
-    case 2: enterDirectoryModule(); break;
-    case 3: enterHandicapModule(); break;
-    default: break;
-  }
+  enterModule(s.currentModule);
   crt::gotoXY(1, 1);
   crt::clrScr();
   crt::textBackground(0);
@@ -89,12 +85,10 @@ void mainLoop() {
       if (!askYesNo()) s.leaveRequested = false;
       closeWindow();
     } else {
-      switch (s.menuSelection) {
-        case 1: enterOverviewModule(); break;
-        case 2: enterDirectoryModule(); break;
-        case 3: enterHandicapModule(); break;
-        case 4: showTipsFile(1); break;
-      }
+      if (s.menuSelection == kTipsEntry)
+        showTipsFile(1);
+      else
+        enterModule(static_cast<uint8_t>(s.menuSelection));
     }
   } while (!s.leaveRequested);
 
@@ -114,7 +108,7 @@ void runModule(uint8_t module, void (*run)()) {
   closeFiveWindows();
   s.currentModule = module;
   if (run) run();
-  s.currentModule = 0;
+  s.currentModule = kNoModule;
   redrawMainScreen();
 }
 }  // namespace
@@ -124,15 +118,24 @@ ModuleEntries& moduleEntries() {
   return entries;
 }
 
-void enterOverviewModule() { runModule(1, moduleEntries().overview); }
-void enterDirectoryModule() { runModule(2, moduleEntries().directory); }
+void enterModule(uint8_t module) {
+  switch (module) {
+    case kOverviewModule: enterOverviewModule(); break;
+    case kDirectoryModule: enterDirectoryModule(); break;
+    case kHandicapModule: enterHandicapModule(); break;
+    default: break;
+  }
+}
+
+void enterOverviewModule() { runModule(kOverviewModule, moduleEntries().overview); }
+void enterDirectoryModule() { runModule(kDirectoryModule, moduleEntries().directory); }
 void enterHandicapModule() {
   MainState& s = mainState();
   closeFiveWindows();
   openWindow(1, 1, 79, 24, 0, 0);
-  s.currentModule = 3;
+  s.currentModule = kHandicapModule;
   if (moduleEntries().handicap) moduleEntries().handicap();
-  s.currentModule = 0;
+  s.currentModule = kNoModule;
   closeWindow();
   redrawMainScreen();
 }

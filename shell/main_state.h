@@ -4,8 +4,11 @@
 
 #include "toolkit/types.h"
 
+// The module that is running, by the number of its main-menu entry.
+enum ModuleNumber : uint8_t { kNoModule = 0, kOverviewModule = 1, kDirectoryModule = 2, kHandicapModule = 3 };
+
 struct MainState {
-  uint8_t currentModule = 0;  // 0 none, 1 course overviews, 2 course directory, 3 handicap
+  uint8_t currentModule = kNoModule;  // a ModuleNumber
   bool exitScreenShown = false;
   bool clockOn = false;
   int16_t menuSelection = 0;
@@ -35,6 +38,9 @@ struct ModuleEntries {
 };
 ModuleEntries& moduleEntries();
 
+// Runs the module with this number inside its wrapper; kNoModule (or any
+// other number) runs nothing.
+void enterModule(uint8_t module);
 void enterOverviewModule();
 void enterDirectoryModule();
 void enterHandicapModule();

@@ -46,7 +46,7 @@ int endWithReport(const platform::RunTimeError& e) {
 }  // namespace
 
 int parvellaMain() {
-  mainState().currentModule = 0;
+  mainState().currentModule = kNoModule;
   try {
     loadDefaults();
   } catch (const platform::RunTimeError& e) {

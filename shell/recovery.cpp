@@ -48,9 +48,9 @@ void runUnderRecovery() {
         platform::RunTimeError error = pending;
         pending = platform::RunTimeError{0, {}};
         reportRunTimeError(error);
-        if (failedAtStartUp) state.currentModule = 0;
+        if (failedAtStartUp) state.currentModule = kNoModule;
       }
-      restartingModule = state.currentModule != 0;
+      restartingModule = state.currentModule != kNoModule;
       selectorStartsAtRestart = menuSelectorStarts();
       mainLoop();
       return;
@@ -65,7 +65,7 @@ void runUnderRecovery() {
       failedAtStartUp = false;
       continue;
     }
-    failedAtStartUp = restartingModule && state.currentModule != 0 &&
+    failedAtStartUp = restartingModule && state.currentModule != kNoModule &&
                       menuSelectorStarts() == selectorStartsAtRestart;
   }
 }
