@@ -35,7 +35,6 @@ void seekRecord(int position) { databaseState().file->seek(position); }
 void readRecord() { databaseState().file->read(databaseState().currentRecord); }
 void writeRecord() { databaseState().file->write(databaseState().currentRecord); }
 int filePosition() { return static_cast<int>(databaseState().file->position()); }
-bool atEndOfFile() { return databaseState().file->eof(); }
 
 std::string currentKey() {
   const DatabaseProfile& p = activeProfile();

@@ -46,6 +46,5 @@ void seekRecord(int position);
 void readRecord();         // the record at the position into currentRecord
 void writeRecord();        // currentRecord at the position (at the end: appended)
 int filePosition();
-bool atEndOfFile();
 // The key text of currentRecord, at most its capacity long.
 std::string currentKey();

@@ -19,13 +19,19 @@ std::string withoutSpaces(std::string text) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// std::string compares its characters as unsigned bytes: the byte-string order.
+// At most `length` characters from `from`; nothing past the end.
 std::string part(const std::string& text, size_t from, size_t length) {
   return from < text.size() ? text.substr(from, length) : std::string();
 }
 
 }  // namespace
 
+// Key and name, upper-cased and without blanks, are compared over as many
+// characters of the name as the key has, less one if the key holds "<" or
+// ">" and one more if it holds "=": equal, or after a leading ">=", "<=", ">"
+// or "<" the name's part at or above, at or below, above or below the rest
+// of the key. An empty key matches every name. Texts compare as byte strings
+// (std::string compares its characters as unsigned bytes).
 bool nameMatchesKey(const std::string& key, const std::string& name) {
   std::string k = withoutSpaces(upperCaseLetters(key));
   const std::string m = withoutSpaces(upperCaseLetters(name));

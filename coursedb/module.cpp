@@ -164,7 +164,8 @@ std::string freeSpaceStatusText(double bytes) {
 std::string recordCountText(int count) { return "Number of records = " + rightAligned(count, 4); }
 
 std::string databaseSizeText(int count, int recordSize) {
-  // 32 bits, as the size has always been computed.
+  // The product in 32 bits: a file of more than 2^31 - 1 bytes wraps round
+  // into a negative figure, the low 32 bits as a signed number.
   const int32_t bytes = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(recordSize));
   return "Database size =  " + rightAligned(bytes, 7) + " bytes";
 }

@@ -38,7 +38,8 @@ void exitScreen() {
 }
 
 namespace {
-// No recovery yet: the runtime's own report ends the program.
+// Before the recovery handler runs, a run-time error ends the program: its
+// report line, and its code as the exit status.
 int endWithReport(const platform::RunTimeError& e) {
   crt::writeln(platform::runTimeErrorReport(e));
   return e.code;

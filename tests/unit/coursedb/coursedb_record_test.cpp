@@ -150,7 +150,7 @@ TEST_F(DatabaseFileTest, PositionIsJustPastTheRecordReadOrWritten) {
   currentOverview().courseName.set("Z");
   writeRecord();
   EXPECT_EQ(3, filePosition());
-  EXPECT_TRUE(atEndOfFile());
+  EXPECT_EQ(recordCount(), filePosition()) << "at the end";
   writeRecord();  // at the end: appended
   EXPECT_EQ(4, recordCount());
   // Record 3 overwritten, record 4 appended.
