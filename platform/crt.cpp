@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/graphics/display.h"
 #include "platform/machine.h"
 
 namespace crt {
@@ -19,6 +20,15 @@ void resetState() { state() = State{}; }
 namespace {
 
 VideoPage& page() { return machine().page; }
+
+// The display shows the graphics picture while graphics are active, else the page.
+void presentDisplay() {
+  platform::Machine& m = machine();
+  if (m.picture != nullptr && m.graphics != nullptr)
+    m.graphics->show(*m.picture);
+  else
+    m.console->present(m.page);
+}
 
 void fill(int x0, int x1, int y) {
   State& s = state();
@@ -143,7 +153,7 @@ bool keyPressed() { return machine().console->waitInput(0); }
 char readKey() {
   platform::Console& c = *machine().console;
   if (!c.waitInput(0)) {
-    c.present(page());
+    presentDisplay();
     while (!c.waitInput(-1)) {
     }
   }
@@ -159,7 +169,7 @@ Key readWholeKey() {
 bool waitKeyUntil(int64_t deadlineMs) {
   platform::Console& c = *machine().console;
   if (c.waitInput(0)) return true;
-  c.present(page());
+  presentDisplay();
   int64_t left = deadlineMs - machine().clock->monotonicMs();
   if (left <= 0) return false;
   return c.waitInput(static_cast<int>(left));
@@ -188,12 +198,12 @@ std::string readLine() {
 
 void delay(int ms) {
   platform::Console& c = *machine().console;
-  c.present(page());
+  presentDisplay();
   if (ms > 0) c.sleep(ms);
 }
 
 void sound(int hz) { machine().console->tone(hz); }
 void noSound() { machine().console->tone(0); }
-void present() { machine().console->present(page()); }
+void present() { presentDisplay(); }
 
 }  // namespace crt

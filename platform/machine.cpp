@@ -20,6 +20,8 @@ void installMachine(Console* console, Clock* clock, uint8_t mode) {
   }
   m.console = console;
   m.clock = clock;
+  m.graphics = nullptr;
+  m.picture = nullptr;
   crt::resetState();
 }
 

@@ -5,12 +5,20 @@
 #include "platform/console.h"
 #include "platform/video_page.h"
 
+namespace graph {
+class Display;
+struct Framebuffer;
+}  // namespace graph
+
 namespace platform {
 
 struct Machine {
   VideoPage page;
   Console* console = nullptr;
   Clock* clock = nullptr;
+  graph::Display* graphics = nullptr;
+  // While graphics are active the display shows this picture, not the page.
+  const graph::Framebuffer* picture = nullptr;
 };
 
 Machine& machine();

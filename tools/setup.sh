@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # clang-16 with its runtime holds libFuzzer for the fuzz targets (clang 14
-# lacks std::source_location with this libstdc++).
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev)
+# lacks std::source_location with this libstdc++). libpng writes the title
+# screen's pictures in the tests; hershey-fonts-data holds the fonts' strokes;
+# libchafa (with glib's headers) puts graphics on the terminal.
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
+  libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

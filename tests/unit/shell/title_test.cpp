@@ -1,0 +1,137 @@
+// The title screen on the headless machine and display, for both drivers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/crt.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/headless_display.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "shell/title.h"
+#include "unit/shell/png_file.h"
+
+namespace {
+
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+  void add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+};
+
+// The ink of one colour inside rows [fromY, toY], frame excluded, and
+// columns [skipFrom, skipTo] left out.
+Box inkOf(const graph::Framebuffer& p, uint8_t color, int fromY, int toY, int skipFrom = -1, int skipTo = -1) {
+  Box b;
+  for (int y = std::max(fromY, 6); y <= std::min(toY, p.height - 7); ++y)
+    for (int x = 6; x < p.width - 6; ++x)
+      if (p.at(x, y) == color && (x < skipFrom || x > skipTo)) b.add(x, y);
+  return b;
+}
+
+struct DriverCase {
+  const char* name;
+  int detected;
+  int width, height;
+  int y[4];          // centres of the four texts on x = 319
+  int capHeight[2];  // of the Gothic and the Small texts: their sizes
+};
+
+const DriverCase kDrivers[] = {
+    {"cga", graph::kCga, 640, 200, {49, 73, 139, 187}, {30, 7}},   // sizes 4 and 4
+    {"vga", graph::kVga, 640, 480, {119, 159, 335, 459}, {38, 11}},  // sizes 5 and 6
+};
+
+class TitleScreenTest : public testing::TestWithParam<DriverCase> {
+ protected:
+  void SetUp() override { graph::resetGraph(); }
+  void TearDown() override { graph::resetGraph(); }
+  platform::HeadlessMachine m;
+  graph::HeadlessDisplay display{GetParam().detected};
+};
+
+TEST_P(TitleScreenTest, DrawsFrameAndCentredTextsThenBlanksOnAKey) {
+  const DriverCase& c = GetParam();
+  m.key(' ');
+  ASSERT_EQ(runTitleScreen(), 0);
+  EXPECT_EQ(display.driver(), c.detected);
+  const graph::Framebuffer& p = display.lastShown();
+  std::filesystem::create_directories(PARVELLA_PICTURE_DIR);
+  EXPECT_TRUE(writePng(p, std::string(PARVELLA_PICTURE_DIR) + "/title-" + c.name + ".png"));
+  ASSERT_EQ(p.width, c.width);
+  ASSERT_EQ(p.height, c.height);
+
+  // Two yellow rectangles: on the edge and 5 pixels inside, nothing between.
+  int maxX = c.width - 1, maxY = c.height - 1;
+  for (int inset : {0, 5}) {
+    for (int x = inset; x <= maxX - inset; ++x) {
+      ASSERT_EQ(p.at(x, inset), 14) << x;
+      ASSERT_EQ(p.at(x, maxY - inset), 14) << x;
+    }
+    for (int y = inset; y <= maxY - inset; ++y) {
+      ASSERT_EQ(p.at(inset, y), 14) << y;
+      ASSERT_EQ(p.at(maxX - inset, y), 14) << y;
+    }
+  }
+  for (int d = 1; d <= 4; ++d) {
+    EXPECT_EQ(p.at(d, c.height / 2), 0);
+    EXPECT_EQ(p.at(c.width / 2, maxY - d), 0);
+  }
+
+  // Each text's capitals centred on (319, y): green, the prompt red.
+  // The Gothic's tails reach down beside the description: its columns are
+  // left out there.
+  Box gothic = inkOf(p, 2, c.y[0] - c.capHeight[0] / 2 - 1, c.y[0] + c.capHeight[0] / 2);
+  for (int i = 0; i < 4; ++i) {
+    int h = c.capHeight[i == 0 ? 0 : 1];
+    Box ink = i == 1 ? inkOf(p, 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1, gothic.left, gothic.right)
+                     : inkOf(p, i == 3 ? 4 : 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1);
+    ASSERT_FALSE(ink.empty()) << i;
+    EXPECT_NEAR(ink.top, c.y[i] - h / 2, 1) << i;  // a lower-case ascender may stand a pixel higher
+    EXPECT_GE(ink.bottom, c.y[i] + h / 2 - 1) << i;
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 319, 2.5) << i;
+  }
+
+  // The key blanked the screen and ended graphics: the text screen is back.
+  EXPECT_EQ(display.ends(), 1);
+  EXPECT_EQ(platform::machine().picture, nullptr);
+  EXPECT_FALSE(crt::keyPressed());
+}
+
+// Only the first code of an extended key is read: its scan code waits for
+// the main menu.
+TEST_P(TitleScreenTest, LeavesTheRestOfAnExtendedKey) {
+  m.extended(keys::scan::f1);
+  ASSERT_EQ(runTitleScreen(), 0);
+  ASSERT_TRUE(crt::keyPressed());
+  EXPECT_EQ(crt::readKey(), keys::scan::f1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TitleScreenTest, testing::ValuesIn(kDrivers),
+                         [](const testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(TitleScreenFailure, NoDisplayForGraphicsWritesTheReasonAndEndsWithOne) {
+  graph::resetGraph();
+  platform::HeadlessMachine m;
+  graph::HeadlessDisplay display{graph::kNotDetected};
+  EXPECT_EQ(runTitleScreen(), 1);
+  EXPECT_EQ(m.row(1).substr(0, 68), "Sorry we do not support your hardware:Graphics hardware not detected");
+  EXPECT_EQ(m.row(1).substr(68), std::string(12, ' '));
+  EXPECT_EQ(crt::whereY(), 2);
+  EXPECT_EQ(crt::whereX(), 1);
+  EXPECT_EQ(display.begins(), 0);
+  EXPECT_FALSE(graph::graphicsActive());
+  graph::resetGraph();
+}
+
+}  // namespace
