@@ -254,6 +254,13 @@ void CursesConsole::suspend() {
   resetCursorShape();
 }
 
+void CursesConsole::screenOverwritten() {
+  clearok(curscr, TRUE);
+  shownValid_ = false;
+  cursorVisibility_ = -1;
+  cursorStyle_ = -1;
+}
+
 void CursesConsole::resume() {
   reset_prog_mode();
   clearok(curscr, TRUE);

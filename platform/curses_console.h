@@ -32,6 +32,10 @@ class CursesConsole final : public Console {
 
   // Puts the cursor style back to the terminal's own (at the end).
   void resetCursorShape();
+  // Bytes the keyboard sent before the console read it itself.
+  void typed(const char* bytes, size_t n) { decoder_.feed(bytes, n); }
+  // Something else wrote on the screen: the next present draws it all afresh.
+  void screenOverwritten();
 
  private:
   enum class Palette { Mono, Eight, Sixteen };

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -13,12 +14,14 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/curses_console.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
+#include "platform/real_graphics.h"
 #include "platform/terminal.h"
 
 // Curses last, without its macros (they clash with ordinary names).
@@ -41,6 +44,7 @@ struct TerminalState {
   char resetSequence[256] = {};
   size_t resetLength = 0;
   std::unique_ptr<CursesConsole> console;
+  std::unique_ptr<TerminalGraphics> graphics;
   RealClock clock;
   std::string programName = "parvella";
   struct sigaction savedActions[64] = {};
@@ -160,6 +164,21 @@ void setInputModes() {
   m.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &m);
   def_prog_mode();
+}
+
+// A display for graphics where the program asks for one.
+void installGraphics(bool wanted) {
+  TerminalState& t = term();
+  if (!wanted) return;
+  CursesConsole* console = t.console.get();
+  t.graphics = std::make_unique<TerminalGraphics>(
+      [console](const char* bytes, size_t n) {
+        if (console) console->typed(bytes, n);
+      },
+      [console] {
+        if (console) console->screenOverwritten();
+      });
+  machine().graphics = t.graphics.get();
 }
 
 bool start() {
@@ -298,12 +317,64 @@ void finishNormally() {
 
 void atExit() { finishNormally(); }
 
+// The console of a run with no terminal: nothing is shown while it runs and
+// no key ever comes.
+class NoTerminalConsole final : public Console {
+ public:
+  void present(const VideoPage&) override {}
+  bool waitInput(int timeoutMs) override {
+    if (timeoutMs < 0) throw std::runtime_error("no keyboard: standard input or output is not a terminal");
+    return false;
+  }
+  int takeKey() override { return -1; }
+  void sleep(int) override {}
+  void bell() override {}
+  void tone(int) override {}
+  ColorCapability colors() override { return ColorCapability::Unknown; }
+};
+
+// Runs the program with no terminal, then prints what it wrote on the text
+// screen, line by line, up to the cursor's line.
+int runWithoutTerminal(const TerminalProgram& program) {
+  std::setlocale(LC_ALL, "");
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  NoTerminalConsole console;
+  RealClock clock;
+  installMachine(&console, &clock, 3);
+  installGraphics(true);
+  int code = 0;
+  try {
+    code = program.program();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", term().programName.c_str(), e.what());
+    return 255;
+  }
+  const VideoPage& page = machine().page;
+  int lastRow = page.cursorRow - 1;
+  for (int row = 0; row < VideoPage::kRows; ++row)
+    for (int col = 0; col < VideoPage::kColumns; ++col)
+      if (page.charAt(col, row) != ' ' && page.charAt(col, row) != 0) lastRow = std::max(lastRow, row);
+  for (int row = 0; row <= lastRow; ++row) {
+    std::string text;
+    for (int col = 0; col < VideoPage::kColumns; ++col) {
+      uint8_t c = page.charAt(col, row);
+      text.push_back(c == 0 ? ' ' : static_cast<char>(c));
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::fputs((show(text, utf8) + "\n").c_str(), stdout);
+  }
+  std::fflush(stdout);
+  return code;
+}
+
 }  // namespace
 
 int runOnTerminal(const TerminalProgram& program) {
   TerminalState& t = term();
   t.programName = program.name;
+  if (program.graphics && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) return runWithoutTerminal(program);
   if (!start()) return 1;
+  installGraphics(program.graphics);
   if (!t.atExitInstalled) {
     std::atexit(atExit);  // a program that calls exit() still gives the terminal back
     t.atExitInstalled = true;

@@ -10,6 +10,10 @@ struct TerminalProgram {
   // The name the wrapper's own messages give ("parvella needs a terminal.").
   std::string name = "parvella";
   std::function<int()> program;
+  // The program starts with graphics (the machine has a graphics display).
+  // Without a terminal it still runs, its graphics finding no display, and
+  // what it wrote on the text screen is printed before it ends.
+  bool graphics = false;
 };
 
 // Sets the terminal up, installs it as the machine, runs the program and

@@ -6,5 +6,5 @@
 int main() {
   registerModules();
   useInstalledDataFolders();
-  return platform::runOnTerminal(parvellaMain);
+  return platform::runOnTerminal({.program = parvellaMain, .graphics = true});
 }

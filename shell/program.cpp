@@ -5,6 +5,7 @@
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
+#include "shell/title.h"
 #include "toolkit/colors.h"
 #include "toolkit/windows.h"
 
@@ -47,6 +48,7 @@ int endWithReport(const platform::RunTimeError& e) {
 }  // namespace
 
 int parvellaMain() {
+  if (int code = runTitleScreen(); code != 0) return code;
   mainState().currentModule = kNoModule;
   try {
     loadDefaults();

@@ -35,17 +35,7 @@ class FirstStartTest : public testing::Test {
   // until the colour dialog asks for its first colour.
   void startAtDialog() {
     ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path())) << "cannot start parvella";
-    bool keySent = false;
-    ASSERT_TRUE(term.waitFor(
-        [&] {
-          if (promptShown(term, kPrompts[0])) return true;
-          if (!keySent && term.dump().find("Press any key") != std::string::npos) {
-            term.send(" ");
-            keySent = true;
-          }
-          return false;
-        },
-        8000))
+    ASSERT_TRUE(passTitleScreen(term, [&] { return promptShown(term, kPrompts[0]); }))
         << "no colour dialog:\n"
         << term.dump();
   }

@@ -4,6 +4,7 @@
 // to its main menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "e2e/terminal_harness.h"
@@ -28,25 +29,39 @@ inline bool mainMenuShown(const Terminal& t) {
   return false;
 }
 
-// Waits for the main menu, passing a title screen with a key if one asks,
-// until the program has finished drawing it.
-inline bool reachMainMenu(Terminal& t, int timeoutMs = 8000) {
+// The title screen drawn in character cells: the yellow frame at two
+// corners and the red prompt on the row above the last.
+inline bool titleScreenShown(const Terminal& t) {
+  constexpr int kYellow = 14, kRed = 4;
+  if (t.cell(1, 1).fg != kYellow || t.cell(t.columns(), t.rows()).fg != kYellow) return false;
+  for (int col = 2; col < t.columns(); ++col) {
+    Cell c = t.cell(col, t.rows() - 1);
+    if (c.fg == kRed && c.ch != U' ' && c.ch != U'\u2800') return true;
+  }
+  return false;
+}
+
+// Waits for the screen that `shown` tells, passing the title screen with
+// one key once it is drawn.
+inline bool passTitleScreen(Terminal& t, const std::function<bool()>& shown, int timeoutMs = 8000) {
   bool keySent = false;
   return t.waitFor(
       [&] {
-        if (mainMenuShown(t)) return true;
-        if (!keySent) {
-          for (int row = 1; row <= Terminal::kRows; ++row)
-            if (t.row(row).find("Press any key") != std::string::npos) {
-              t.send(" ");
-              keySent = true;
-              break;
-            }
+        if (shown()) return true;
+        if (!keySent && titleScreenShown(t)) {
+          t.waitQuiet(30, 1000);  // the whole picture is out
+          t.send(" ");
+          keySent = true;
         }
         return false;
       },
-      timeoutMs) &&
-         t.waitQuiet(100, 2000);
+      timeoutMs);
+}
+
+// Waits for the main menu, passing the title screen with a key, until the
+// program has finished drawing it.
+inline bool reachMainMenu(Terminal& t, int timeoutMs = 8000) {
+  return passTitleScreen(t, [&] { return mainMenuShown(t); }, timeoutMs) && t.waitQuiet(100, 2000);
 }
 
 class ParvellaTest : public testing::Test {

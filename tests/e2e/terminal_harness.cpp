@@ -70,10 +70,14 @@ int pcColor(VTerm* vt, VTermScreen* screen, VTermColor c) {
   return kAnsiToPc[best & 7] + (best & 8);
 }
 
-void answerTerminal(const char* s, size_t len, void* user) {
-  int fd = *static_cast<int*>(user);
-  if (fd >= 0) (void)!::write(fd, s, len);
+}  // namespace
+
+void Terminal::onAnswer(const char* s, size_t len, void* user) {
+  Terminal& t = *static_cast<Terminal*>(user);
+  if (t.master_ >= 0 && t.answering_) (void)!::write(t.master_, s, len);
 }
+
+namespace {
 
 }  // namespace
 
@@ -151,7 +155,7 @@ Terminal::Terminal(int columns, int rows) : columns_(columns), rows_(rows) {
   vterm_screen_set_callbacks(screen_, &cb, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
-  vterm_output_set_callback(vt_, answerTerminal, &master_);
+  vterm_output_set_callback(vt_, onAnswer, this);
   lastOutput_ = Clock::now();
 }
 
@@ -239,6 +243,7 @@ bool Terminal::readOnce(int timeoutMs) {
     if (n > 0) {
       vterm_input_write(vt_, buf, static_cast<size_t>(n));
       received_ += static_cast<uint64_t>(n);
+      if (keepOutput_) output_.append(buf, static_cast<size_t>(n));
       lastOutput_ = Clock::now();
       got = true;
       continue;

@@ -99,6 +99,12 @@ class Terminal {
   std::string dump() const;           // the whole screen, for failure messages
 
   uint64_t bytesReceived() const { return received_; }
+  // The terminal answers the program's queries (device attributes, cursor
+  // position) unless told not to, as some terminals never do.
+  void setAnswering(bool on) { answering_ = on; }
+  // Keeps every byte the program writes from now on, to be read by output().
+  void keepOutput() { keepOutput_ = true; }
+  const std::string& output() const { return output_; }
   pid_t pid() const { return pid_; }
   bool running();
   // The exit status (the code, or 128 + the signal), or none at the timeout.
@@ -106,11 +112,15 @@ class Terminal {
   // CPU seconds (user + system) used by the program that ended.
   double childCpuSeconds() const { return cpuSeconds_; }
 
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
   static size_t utf8Length(const std::string& s);
 
   // libvterm's callbacks.
   static int onTermProp(int prop, void* value, void* user);
   static int onBell(void* user);
+  static void onAnswer(const char* s, size_t len, void* user);
 
  private:
   std::string cursorKey(char final) const;
@@ -131,6 +141,9 @@ class Terminal {
   bool altScreen_ = false;
   int bells_ = 0;
   int reverseVideo_ = 0;
+  bool answering_ = true;
+  bool keepOutput_ = false;
+  std::string output_;
 };
 
 }  // namespace e2e

@@ -88,7 +88,7 @@ TEST_F(TerminalTest, SequenceSplitAcrossWritesIsStillOneKey) {
 TEST_F(TerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
   Terminal small(60, 20);
   ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
-  ASSERT_TRUE(small.waitFor([&] {
+  ASSERT_TRUE(passTitleScreen(small, [&] {
     for (int row = 1; row <= 20; ++row)
       if (small.row(row).find("Please enlarge the terminal to 80 x 25") != std::string::npos) return true;
     return false;
@@ -128,7 +128,7 @@ TEST_F(TerminalTest, MonochromeTerminalUsesReverseAndBold) {
 
 TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
   ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", {"LC_ALL=C"}));
-  ASSERT_TRUE(term.waitFor([&] { return term.hasText(34, 3, "Main Menu") && term.hasText(69, 24, ":"); }))
+  ASSERT_TRUE(passTitleScreen(term, [&] { return term.hasText(34, 3, "Main Menu") && term.hasText(69, 24, ":"); }))
       << term.dump();
   term.waitQuiet(100);
   EXPECT_TRUE(term.hasText(11, 8, ":::"));
@@ -139,7 +139,7 @@ TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
 
 TEST_F(TerminalTest, UnknownTerminalStillRuns) {
   ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "no-such-terminal"));
-  EXPECT_TRUE(term.waitFor([&] {
+  EXPECT_TRUE(passTitleScreen(term, [&] {
     for (int row = 1; row <= Terminal::kRows; ++row)
       if (term.row(row).find("Main Menu") != std::string::npos ||
           term.row(row).find("determine what kind of monitor") != std::string::npos)

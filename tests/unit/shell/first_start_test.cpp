@@ -7,6 +7,8 @@
 
 #include "file_bytes.h"
 #include "headless_fixture.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/headless_display.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
@@ -73,6 +75,9 @@ TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
 }
 
 TEST_F(FirstStartTest, CtrlCInTheFirstDialogEndsTheProgram) {
+  graph::resetGraph();
+  graph::HeadlessDisplay display;
+  m.key(' ');  // past the title screen
   m.key(13);
   m.key(3);
   EXPECT_EQ(0, parvellaMain());

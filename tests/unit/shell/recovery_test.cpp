@@ -6,6 +6,8 @@
 
 #include "main_program_fixture.h"
 #include "platform/file_system.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/headless_display.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
@@ -182,7 +184,16 @@ TEST_F(RecoveryTest, MemoryThatRunsOutIsAHeapOverflowError) {
   EXPECT_FALSE(mainState().exitScreenShown);
 }
 
-class StartUpTest : public HeadlessTest {};
+// The program from its start: the title screen passed with a key.
+class StartUpTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    graph::resetGraph();
+    m.key(' ');
+  }
+  graph::HeadlessDisplay display;
+};
 
 // Memory runs out while the colour file is being read.
 class ReadOutOfMemory : public platform::FaultInjectingFileSystem {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/graphics/headless_display.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "shell/main_state.h"
 #include "shell/title.h"
 #include "unit/shell/png_file.h"
 
@@ -131,6 +134,22 @@ TEST(TitleScreenFailure, NoDisplayForGraphicsWritesTheReasonAndEndsWithOne) {
   EXPECT_EQ(crt::whereX(), 1);
   EXPECT_EQ(display.begins(), 0);
   EXPECT_FALSE(graph::graphicsActive());
+  graph::resetGraph();
+}
+
+// Without graphics the program ends at once: no colour dialog, no file.
+TEST(TitleScreenFailure, TheProgramEndsBeforeItsStartUp) {
+  graph::resetGraph();
+  platform::HeadlessMachine m;
+  graph::HeadlessDisplay display{graph::kNotDetected};
+  char tmpl[] = "/tmp/parvella-title-XXXXXX";
+  std::filesystem::path dir = mkdtemp(tmpl), old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  EXPECT_EQ(parvellaMain(), 1);
+  EXPECT_FALSE(std::filesystem::exists("PARVELLA.CNF"));
+  EXPECT_EQ(m.row(2), std::string(80, ' '));
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
   graph::resetGraph();
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// Graphics on a real terminal: the picture in the terminal's own pixels
+// (sixel, or the kitty graphics protocol) where it shows pixels, and in
+// character cells of block and braille symbols everywhere else, encoded by
+// libchafa. The terminal's answer to a device-attributes query, together
+// with what chafa knows of the terminal, tells which; PARVELLA_GRAPHICS=vga
+// or =cga decides instead.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/graphics/display.h"
+
+namespace platform {
+
+class TerminalGraphics final : public graph::Display {
+ public:
+  // typed receives the bytes the keyboard sent while the terminal's answer
+  // was awaited; overwritten is told when graphics end that the text screen
+  // must be drawn afresh.
+  TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten);
+
+  int detect() override;
+  void begin(int driver, int width, int height) override;
+  void show(const graph::Framebuffer& picture) override;
+  void end() override;
+
+  // How long detection waits for the terminal's answer.
+  static constexpr int kAnswerTimeoutMs = 100;
+
+ private:
+  enum class Output { Symbols, Sixel, Kitty };
+  struct Answer {
+    bool answered = false;
+    bool sixel = false;
+    int cellWidth = 0, cellHeight = 0;  // pixels of a cell, when told
+  };
+  Answer query();
+  std::string encode(const graph::Framebuffer& picture);
+
+  std::function<void(const char*, size_t)> typed_;
+  std::function<void()> overwritten_;
+  Output output_ = Output::Symbols;
+  int cellWidth_ = 0, cellHeight_ = 0;
+  bool utf8_ = true;
+  graph::Framebuffer lastShown_;
+  bool active_ = false;
+};
+
+}  // namespace platform
