@@ -105,25 +105,49 @@ bool bytesPerDown(const Options& o) {
   return report("bytes sent for one Down (median, clock off)", median(off), "bytes", 300);
 }
 
+double msSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Start to a drawn title screen (the terminal answering the query, or not),
+// and the key that ends it to a drawn main menu.
 bool startUp(const Options& o) {
-  std::vector<double> ms;
+  std::vector<double> title, titleUnanswered, menu;
   for (int i = 0; i < o.startRuns; ++i) {
-    TempDir dir;
-    dir.write("PARVELLA.CNF", e2e::defaultColorFile());
-    Terminal t;
-    auto started = std::chrono::steady_clock::now();
-    if (!t.start(e2e::installedProgram("parvella"), dir.path()) ||
-        !t.waitFor([&] { return e2e::mainMenuShown(t); }, 10000)) {
-      std::fprintf(stderr, "no main menu\n%s", t.dump().c_str());
-      return false;
+    for (bool answering : {true, false}) {
+      TempDir dir;
+      dir.write("PARVELLA.CNF", e2e::defaultColorFile());
+      Terminal t;
+      t.setAnswering(answering);
+      auto started = std::chrono::steady_clock::now();
+      if (!t.start(e2e::installedProgram("parvella"), dir.path()) ||
+          !t.waitFor([&] { return e2e::titleScreenShown(t); }, 10000)) {
+        std::fprintf(stderr, "no title screen\n%s", t.dump().c_str());
+        return false;
+      }
+      (answering ? title : titleUnanswered).push_back(msSince(started));
+      t.waitQuiet(30);
+      auto key = std::chrono::steady_clock::now();
+      t.send(" ");
+      if (!t.waitFor([&] { return e2e::mainMenuShown(t); }, 10000)) {
+        std::fprintf(stderr, "no main menu\n%s", t.dump().c_str());
+        return false;
+      }
+      menu.push_back(msSince(key));
+      kill(t.pid(), SIGTERM);
+      t.waitExit(3000);
     }
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    kill(t.pid(), SIGTERM);
-    t.waitExit(3000);
   }
-  std::printf("%-44s %10.2f ms    (min %.2f, max %.2f, %d runs)\n", "  start to drawn main menu", median(ms),
-              *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), o.startRuns);
-  return report("start to drawn main menu (median)", median(ms), "ms", 50);
+  auto detail = [&](const char* what, const std::vector<double>& ms) {
+    std::printf("%-44s %10.2f ms    (min %.2f, max %.2f, %zu runs)\n", what, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), ms.size());
+  };
+  detail("  start to drawn title screen, answered", title);
+  detail("  start to drawn title screen, no answer", titleUnanswered);
+  detail("  key at the title to drawn main menu", menu);
+  bool ok = report("start to drawn title screen (median)", median(title), "ms", 30);
+  ok = report("the same, terminal not answering (median)", median(titleUnanswered), "ms", 100 + 30) && ok;
+  return report("title key to drawn main menu (median)", median(menu), "ms", 50) && ok;
 }
 
 bool idleCpu(const Options& o) {

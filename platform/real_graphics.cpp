@@ -191,6 +191,10 @@ std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
   }
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
+  // The picture has flat colours and thin lines: little search finds the
+  // symbols. One thread: the program has no others.
+  chafa_canvas_config_set_work_factor(config, 0.0f);
+  chafa_set_n_threads(1);
   chafa_canvas_config_set_geometry(config, columns, imageRows);
   chafa_canvas_config_set_cell_geometry(config, cellW, cellH);
   ChafaSymbolMap* symbols = nullptr;
