@@ -6,6 +6,10 @@
 // code; crt::readWholeKey reads both, crt::readKey one code at a time.
 #include <cstdint>
 
+// One key press as the field editor takes it: 1..127 for keys that produce a
+// character, 128 + scan code for extended keys.
+using KeyCode = uint8_t;
+
 namespace keys {
 
 // PC scan codes of the extended keys the programs use.
@@ -16,14 +20,7 @@ constexpr uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79
                   ins = 82, del = 83;
 }  // namespace scan
 
-}  // namespace keys
-
-// One key press as the field editor takes it: 1..127 for keys that produce a
-// character, 128 + scan code for extended keys.
-using KeyCode = uint8_t;
-
-namespace keys {
-
+// The key code of the extended key with this scan code.
 constexpr KeyCode extendedCode(uint8_t scanCode) { return static_cast<KeyCode>(128 + scanCode); }
 
 // Keys that produce a character.
