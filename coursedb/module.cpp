@@ -9,7 +9,6 @@
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
-#include "toolkit/text.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
@@ -161,13 +160,13 @@ std::string freeSpaceStatusText(double bytes) {
   return text;
 }
 
-std::string recordCountText(int count) { return "Number of records = " + rightAligned(count, 4); }
+std::string recordCountText(int count) { return "Number of records = " + crt::rightAligned(count, 4); }
 
 std::string databaseSizeText(int count, int recordSize) {
   // The product in 32 bits: a file of more than 2^31 - 1 bytes wraps round
   // into a negative figure, the low 32 bits as a signed number.
   const int32_t bytes = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(recordSize));
-  return "Database size =  " + rightAligned(bytes, 7) + " bytes";
+  return "Database size =  " + crt::rightAligned(bytes, 7) + " bytes";
 }
 
 void showDatabaseStatus() {

@@ -5,7 +5,6 @@
 #include "platform/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
-#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -70,7 +69,7 @@ void showOverviewRecord() {
         writeAtScreen(f.column, f.row, formatFixed2(fieldReal(record, f), 4));
         break;
       case FieldKind::Integer:
-        writeAtScreen(f.column, f.row, rightAligned(fieldInteger(record, f), 4));
+        writeAtScreen(f.column, f.row, crt::rightAligned(fieldInteger(record, f), 4));
         break;
     }
   }

@@ -8,7 +8,6 @@
 #include "platform/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
-#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -56,7 +55,7 @@ void showText(const FormField& f, uint8_t attr) {
   writeDirect(f.column - 1, f.row - 1, attr, fieldText(currentRecordBytes(), f));
 }
 void showInteger(const FormField& f) {
-  writeAtScreen(f.column, f.row, rightAligned(fieldInteger(currentRecordBytes(), f), 4));
+  writeAtScreen(f.column, f.row, crt::rightAligned(fieldInteger(currentRecordBytes(), f), 4));
 }
 
 }  // namespace

@@ -142,10 +142,12 @@ void writeln(std::string_view text) {
   putByte(10);
 }
 
-void write(long value, int width) {
+void write(long value, int width) { write(rightAligned(value, width)); }
+
+std::string rightAligned(long value, int width) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%*ld", width, value);
-  write(std::string_view(buf));
+  return buf;
 }
 
 bool keyPressed() { return machine().console->waitInput(0); }

@@ -37,7 +37,10 @@ void normVideo();
 void write(std::string_view text);
 void write(char c);
 void writeln(std::string_view text = {});
-void write(long value, int width = 0);  // an integer right-aligned in width
+void write(long value, int width = 0);  // rightAligned(value, width)
+// The decimal number right-aligned in at least `width` columns; a wider
+// number takes the room it needs.
+std::string rightAligned(long value, int width);
 
 bool keyPressed();   // a key is waiting; does not wait
 char readKey();      // waits; one code: an extended key gives 0, then its scan code

@@ -6,7 +6,6 @@
 
 #include "platform/crt.h"
 #include "toolkit/screen.h"
-#include "toolkit/text.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"
 
@@ -129,7 +128,7 @@ void paintInputAreas(std::span<const FormField> fields) {
 void showRecordNumber(int number) {
   const uint8_t a = static_cast<uint8_t>(screenColors().messageFrame);
   writeDirect(64, 2, a, "Record ");
-  writeDirect(72, 2, a, rightAligned(number, 5));
+  writeDirect(72, 2, a, crt::rightAligned(number, 5));
 }
 
 KeyCode editFields(std::span<uint8_t> record, std::span<const FormField> fields, const FormEditing& editing) {

@@ -47,3 +47,12 @@ TEST(Crt, ReadWholeKeyTakesBothCodesOfAnExtendedKey) {
   EXPECT_TRUE(zero.isCharacter(0));
   EXPECT_EQ(0, m.scriptLeft());
 }
+
+TEST(Crt, RightAlignedTakesTheRoomAWideNumberNeeds) {
+  struct Case {
+    long value;
+    int width;
+    const char* text;
+  } cases[] = {{0, 4, "   0"}, {-2, 3, " -2"}, {12345, 4, "12345"}, {-32768, 5, "-32768"}, {7, 0, "7"}};
+  for (const Case& c : cases) EXPECT_EQ(c.text, crt::rightAligned(c.value, c.width)) << c.value;
+}
