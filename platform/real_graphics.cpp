@@ -8,6 +8,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -181,19 +182,38 @@ std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
   // A picture down to the last row would scroll the screen.
   int imageRows = output_ == Output::Symbols ? rows : std::max(1, rows - 1);
 
-  std::vector<uint8_t> rgba(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    const graph::Rgb& c = graph::kPcPalette[picture.pixels[i] & 15];
-    rgba[4 * i] = c.r;
-    rgba[4 * i + 1] = c.g;
-    rgba[4 * i + 2] = c.b;
-    rgba[4 * i + 3] = 255;
+  // Sixels: pixels scaled to the terminal's own by repeating them, so the
+  // lines stay sharp and no blended colour comes in. In cells chafa takes
+  // the picture as it is.
+  int outW = picture.width, outH = picture.height;
+  if (output_ == Output::Sixel) {
+    outW = columns * cellW;
+    outH = imageRows * cellH;
+  } else if (output_ == Output::Kitty) {
+    // The terminal scales a kitty image to its cells: it goes at its own size.
+    cellW = std::max(1, picture.width / columns);
+    cellH = std::max(1, picture.height / imageRows);
+  }
+  std::vector<uint8_t> rgba(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+  size_t o = 0;
+  for (int y = 0; y < outH; ++y) {
+    int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / outH);
+    for (int x = 0; x < outW; ++x) {
+      int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / outW);
+      const graph::Rgb& c = graph::kPcPalette[picture.at(sx, sy) & 15];
+      rgba[o++] = c.r;
+      rgba[o++] = c.g;
+      rgba[o++] = c.b;
+      rgba[o++] = 255;
+    }
   }
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   // The picture has flat colours and thin lines: little search finds the
   // symbols. One thread: the program has no others.
   chafa_canvas_config_set_work_factor(config, 0.0f);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_set_n_threads(1);
   chafa_canvas_config_set_geometry(config, columns, imageRows);
   chafa_canvas_config_set_cell_geometry(config, cellW, cellH);
@@ -212,11 +232,13 @@ std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
   } else {
     chafa_canvas_config_set_pixel_mode(config, output_ == Output::Kitty ? CHAFA_PIXEL_MODE_KITTY
                                                                         : CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    // A sixel terminal may hold only 16 colour registers (a VT340 does): the
+    // sixteen colours are all the picture needs.
+    chafa_canvas_config_set_canvas_mode(
+        config, output_ == Output::Kitty ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_16);
   }
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture.width, picture.height,
-                               picture.width * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), outW, outH, outW * 4);
   // The terminal's own sequences, and the others chafa knows for those it lacks.
   ChafaTermInfo* info = detectedTermInfo();
   ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,17 @@ TEST_F(TitleScreenTest, VgaSendsSixelsAndClearsThemAfterTheKey) {
   const std::string& out = term.output();
   size_t sixels = out.find("\x1bP");
   ASSERT_NE(sixels, std::string::npos);
-  EXPECT_NE(out.find('q', sixels), std::string::npos);
+  size_t end = out.find("\x1b\\", sixels);
+  ASSERT_NE(out.find('q', sixels), std::string::npos);
+  // At most 16 colour registers, all a VT340 holds.
+  std::set<int> registers;
+  for (size_t at = out.find('#', sixels); at < end; at = out.find('#', at + 1)) {
+    size_t semi = out.find(';', at);
+    if (semi < end && out.compare(semi, 3, ";2;") == 0) registers.insert(std::atoi(out.c_str() + at + 1));
+  }
+  EXPECT_GE(registers.size(), 3u);
+  EXPECT_LE(registers.size(), 16u);
+  for (int r : registers) EXPECT_LT(r, 16);
   term.send(" ");
   ASSERT_TRUE(term.waitFor([&] { return mainMenuShown(term); }, 5000)) << term.dump();
   EXPECT_NE(term.output().find("\x1b[2J", out.rfind("\x1b\\")), std::string::npos);
