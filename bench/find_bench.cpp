@@ -59,6 +59,7 @@ std::string nameOf(int i) {
 struct World {
   platform::HeadlessMachine machine;
   CountingFileSystem fs;
+  platform::Services saved;
   std::filesystem::path old, dir;
 
   World() {
@@ -78,13 +79,13 @@ struct World {
     std::ofstream("PARVELLA.CNF", std::ios::binary)
         << "Course Overview and Costs\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
     initWindowStack();
-    platform::setFileSystem(&fs);
+    saved = platform::replaceServices({.files = &fs});
     startDatabaseModule(overviewProfile());
     drawDatabaseFrame();
   }
   ~World() {
     closeDatabaseFile();
-    platform::setFileSystem(nullptr);
+    platform::restoreServices(saved);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
   }

@@ -215,7 +215,7 @@ bool start() {
   if (capability == ColorCapability::Color && !has_colors()) capability = ColorCapability::Monochrome;
   prepareResetSequence();
   t.console = std::make_unique<CursesConsole>(utf8, capability, t.wakePipe[0]);
-  installMachine(t.console.get(), &t.clock, 3);
+  installMachine(Services{.console = t.console.get(), .clock = &t.clock}, 3);
   return true;
 }
 
@@ -340,7 +340,7 @@ int runWithoutTerminal(const TerminalProgram& program) {
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   NoTerminalConsole console;
   RealClock clock;
-  installMachine(&console, &clock, 3);
+  installMachine(Services{.console = &console, .clock = &clock}, 3);
   installGraphics(true);
   int code = 0;
   try {

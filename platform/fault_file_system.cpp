@@ -15,7 +15,7 @@ int FaultInjectingFileSystem::open(const std::string& name, Mode mode, int& hand
     handle = -1;
     return err_;
   }
-  return inner_.open(name, mode, handle);
+  return target().open(name, mode, handle);
 }
 
 int FaultInjectingFileSystem::read(int handle, void* buffer, size_t n, size_t& got) {
@@ -23,17 +23,17 @@ int FaultInjectingFileSystem::read(int handle, void* buffer, size_t n, size_t& g
     got = 0;
     return err_;
   }
-  return inner_.read(handle, buffer, n, got);
+  return target().read(handle, buffer, n, got);
 }
 
 int FaultInjectingFileSystem::write(int handle, const void* buffer, size_t n) {
   if (fails("write")) return err_;
-  return inner_.write(handle, buffer, n);
+  return target().write(handle, buffer, n);
 }
 
 int FaultInjectingFileSystem::seek(int handle, int64_t offset) {
   if (fails("seek")) return err_;
-  return inner_.seek(handle, offset);
+  return target().seek(handle, offset);
 }
 
 int FaultInjectingFileSystem::size(int handle, int64_t& bytes) {
@@ -41,32 +41,32 @@ int FaultInjectingFileSystem::size(int handle, int64_t& bytes) {
     bytes = 0;
     return err_;
   }
-  return inner_.size(handle, bytes);
+  return target().size(handle, bytes);
 }
 
 int FaultInjectingFileSystem::truncate(int handle, int64_t bytes) {
   if (fails("truncate")) return err_;
-  return inner_.truncate(handle, bytes);
+  return target().truncate(handle, bytes);
 }
 
 // A close that fails still releases the handle, as the real one does, so a
 // test leaks nothing.
 int FaultInjectingFileSystem::close(int handle) {
   if (fails("close")) {
-    inner_.close(handle);
+    target().close(handle);
     return err_;
   }
-  return inner_.close(handle);
+  return target().close(handle);
 }
 
 int FaultInjectingFileSystem::remove(const std::string& name) {
   if (fails("remove")) return err_;
-  return inner_.remove(name);
+  return target().remove(name);
 }
 
 int FaultInjectingFileSystem::rename(const std::string& from, const std::string& to) {
   if (fails("rename")) return err_;
-  return inner_.rename(from, to);
+  return target().rename(from, to);
 }
 
 int FaultInjectingFileSystem::freeSpace(const std::string& folder, uint64_t& bytes) {
@@ -78,7 +78,7 @@ int FaultInjectingFileSystem::freeSpace(const std::string& folder, uint64_t& byt
     bytes = freeSpaceOverride_;
     return 0;
   }
-  return inner_.freeSpace(folder, bytes);
+  return target().freeSpace(folder, bytes);
 }
 
 }  // namespace platform

@@ -33,8 +33,31 @@ class FileSystem {
   virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;
 };
 
-// Plain POSIX calls on names relative to the working directory.
+// Plain POSIX calls on names relative to the working directory (a fresh
+// one; the program's own is realFileSystem(), platform/machine.h).
 std::unique_ptr<FileSystem> makePosixFileSystem();
+
+// The forwarding base for doubles: passes every call to `target`, so that a
+// double overrides only the calls it changes.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+  FileSystem& target() { return target_; }
+
+  int open(const std::string& name, Mode mode, int& handle) override { return target_.open(name, mode, handle); }
+  int read(int handle, void* buffer, size_t n, size_t& got) override { return target_.read(handle, buffer, n, got); }
+  int write(int handle, const void* buffer, size_t n) override { return target_.write(handle, buffer, n); }
+  int seek(int handle, int64_t offset) override { return target_.seek(handle, offset); }
+  int size(int handle, int64_t& bytes) override { return target_.size(handle, bytes); }
+  int truncate(int handle, int64_t bytes) override { return target_.truncate(handle, bytes); }
+  int close(int handle) override { return target_.close(handle); }
+  int remove(const std::string& name) override { return target_.remove(name); }
+  int rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
+  int freeSpace(const std::string& folder, uint64_t& bytes) override { return target_.freeSpace(folder, bytes); }
+
+ private:
+  FileSystem& target_;
+};
 
 // Passes every call to `inner`, except that call number `failAt` (counted
 // from 1 over all calls, or only over calls named `only` when given: "open",
@@ -42,9 +65,9 @@ std::unique_ptr<FileSystem> makePosixFileSystem();
 // "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
 // does nothing; a failing close still releases the handle. calls() counts the
 // calls counted so far (since the last failCall).
-class FaultInjectingFileSystem : public FileSystem {
+class FaultInjectingFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultInjectingFileSystem(FileSystem& inner) : FileSystemWrapper(inner) {}
   void failCall(int failAt, int err, std::string only = "") {
     failAt_ = failAt; err_ = err; only_ = std::move(only); count_ = 0;
   }
@@ -65,7 +88,6 @@ class FaultInjectingFileSystem : public FileSystem {
 
  private:
   bool fails(const char* what);
-  FileSystem& inner_;
   int failAt_ = 0, err_ = 0, count_ = 0;
   std::string only_;
   uint64_t freeSpaceOverride_ = 0;

@@ -8,32 +8,11 @@
 namespace platform {
 namespace {
 
-struct FilesState {
-  FileSystem* installed = nullptr;  // a test's file system, or none
-};
-
-FilesState& state() {
-  static FilesState s;
-  return s;
-}
-
-FileSystem& posixFileSystem() {
-  static std::unique_ptr<FileSystem> fs = makePosixFileSystem();
-  return *fs;
-}
-
 void check(int err, bool writing, Where w) {
   if (err != 0) raiseRunTimeError(codeForErrno(err, writing), w);
 }
 
 }  // namespace
-
-FileSystem& fileSystem() {
-  FileSystem* fs = state().installed;
-  return fs ? *fs : posixFileSystem();
-}
-
-void setFileSystem(FileSystem* fs) { state().installed = fs; }
 
 // ---------------------------------------------------------------- RecordFile
 

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/machine.h"
 
 namespace platform {
 
 using Where = std::source_location;
 
-// The file system the program's files go through (the real one unless a
-// test installs another). Never null.
-FileSystem& fileSystem();
-void setFileSystem(FileSystem* fs);  // nullptr: back to the real one
+// The files go through fileSystem() (platform/machine.h).
 
 class RecordFile {
  public:

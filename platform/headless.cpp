@@ -8,7 +8,7 @@ namespace platform {
 
 HeadlessMachine::HeadlessMachine(ColorCapability colors, uint8_t mode) : colors_(colors) {
   start_ = DateTime{1991, 12, 20, 15, 4, 5, 0};
-  installMachine(this, this, mode);
+  installMachine(Services{.console = this, .clock = this}, mode);
 }
 
 HeadlessMachine::~HeadlessMachine() {
@@ -113,6 +113,18 @@ DateTime HeadlessMachine::now() {
   DateTime d{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
              static_cast<int>((ms % 1000) / 10)};
   return d;
+}
+
+int HeadlessChildProcesses::run(const std::string& path, const std::vector<std::string>& args, int& exitStatus) {
+  runs_.push_back(Run{path, args});
+  exitStatus = 0;
+  if (!program_) return 0;
+  // The terminal is handed over for the run and taken back, as on the real one.
+  Console* console = machine().console;
+  if (console) console->suspend();
+  int err = program_(path, args, exitStatus);
+  if (console) console->resume();
+  return err;
 }
 
 }  // namespace platform

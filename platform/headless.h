@@ -1,7 +1,8 @@
 #pragma once
-// The test twin of the terminal and the clock: keys come from a script, time
-// is a fake clock that moves only when the program waits, and the page can be
-// read back cell by cell.
+// The test twins of the terminal, the clock and the child processes: keys
+// come from a script, time is a fake clock that moves only when the program
+// waits, the page can be read back cell by cell, and a child process is a
+// function of the test's.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -66,6 +67,10 @@ class HeadlessMachine : public Console, public Clock {
     if (hz > 0) tones_.push_back(hz);
   }
   ColorCapability colors() override { return colors_; }
+  void suspend() override { ++suspends_; }
+  void resume() override { ++resumes_; }
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
 
   // Clock
   DateTime now() override;
@@ -84,8 +89,31 @@ class HeadlessMachine : public Console, public Clock {
   int64_t nowMs_ = 0;
   int64_t pendingAt_ = 0;
   int64_t slept_ = 0;
-  int bells_ = 0, presents_ = 0;
+  int bells_ = 0, presents_ = 0, suspends_ = 0, resumes_ = 0;
   std::vector<int> tones_;
+};
+
+// Child processes that run nothing: each run is recorded and, when the test
+// has given one, handed to its function, which plays the program (it may
+// change files and the page) and gives the run's result and exit status.
+// The console is suspended while the function runs. Without one every run
+// starts and ends at once with exit status 0. Install it with
+// ScopedServices({.processes = &twin}).
+class HeadlessChildProcesses : public ChildProcesses {
+ public:
+  using Program = std::function<int(const std::string& path, const std::vector<std::string>& args, int& exitStatus)>;
+  struct Run {
+    std::string path;
+    std::vector<std::string> args;
+  };
+  void setProgram(Program program) { program_ = std::move(program); }
+  const std::vector<Run>& runs() const { return runs_; }
+
+  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus) override;
+
+ private:
+  Program program_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace platform

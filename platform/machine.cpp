@@ -9,7 +9,7 @@ Machine& machine() {
   return m;
 }
 
-void installMachine(Console* console, Clock* clock, uint8_t mode) {
+void installMachine(const Services& services, uint8_t mode) {
   Machine& m = machine();
   m.page = VideoPage{};
   m.page.mode = mode;
@@ -18,11 +18,46 @@ void installMachine(Console* console, Clock* clock, uint8_t mode) {
     m.page.bytes[2 * i] = ' ';
     m.page.bytes[2 * i + 1] = 0x07;
   }
-  m.console = console;
-  m.clock = clock;
-  m.graphics = nullptr;
+  static_cast<Services&>(m) = services;
   m.picture = nullptr;
   crt::resetState();
+}
+
+Services replaceServices(const Services& with) {
+  Services& s = machine();
+  Services saved = s;
+  if (with.console) s.console = with.console;
+  if (with.clock) s.clock = with.clock;
+  if (with.graphics) s.graphics = with.graphics;
+  if (with.files) s.files = with.files;
+  if (with.drives) s.drives = with.drives;
+  if (with.processes) s.processes = with.processes;
+  if (with.memory) s.memory = with.memory;
+  return saved;
+}
+
+void restoreServices(const Services& saved) { static_cast<Services&>(machine()) = saved; }
+
+FileSystem& fileSystem() {
+  FileSystem* fs = machine().files;
+  return fs ? *fs : realFileSystem();
+}
+
+Drives& drives() {
+  static Drives environmentDrives;
+  Drives* d = machine().drives;
+  return d ? *d : environmentDrives;
+}
+
+ChildProcesses& childProcesses() {
+  ChildProcesses* p = machine().processes;
+  return p ? *p : realChildProcesses();
+}
+
+MemoryBudget& memoryBudget() {
+  static MemoryBudget environmentBudget;
+  MemoryBudget* b = machine().memory;
+  return b ? *b : environmentBudget;
 }
 
 }  // namespace platform

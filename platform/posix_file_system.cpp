@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -144,5 +145,10 @@ class PosixFileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> makePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+FileSystem& realFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/crt.h"
-#include "platform/files.h"
+#include "platform/machine.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -43,11 +43,12 @@ void drawTitleWindow() {
 }
 
 double diskFree(char driveLetter) {
-  // Drive letters other than the current drive come with diskette support;
-  // until then every letter asks the drive of the working directory.
-  (void)driveLetter;
+  // A, B and C are those drives; any other character is the current drive.
+  char drive = 0;
+  if (driveLetter >= 'a' && driveLetter <= 'c') drive = static_cast<char>(driveLetter - 'a' + 'A');
+  if (driveLetter >= 'A' && driveLetter <= 'C') drive = driveLetter;
   uint64_t bytes = 0;
-  if (platform::fileSystem().freeSpace(".", bytes) != 0) return 0;
+  if (platform::drives().freeSpace(drive, bytes) != 0) return 0;
   return static_cast<double>(bytes);
 }
 

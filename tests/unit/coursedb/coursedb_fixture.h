@@ -141,10 +141,10 @@ class CourseDbTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     saved_ = activeScreen();
     clockState() = ClockState{};
-    platform::setFileSystem(&fs);
+    savedServices_ = platform::replaceServices({.files = &fs});
   }
   void TearDown() override {
-    platform::setFileSystem(nullptr);
+    platform::restoreServices(savedServices_);
     databaseState() = DatabaseModuleState{};
     setActiveScreen(saved_);
     std::filesystem::current_path(old_);
@@ -203,6 +203,7 @@ class CourseDbTest : public ::testing::Test {
   WatchingMachine m;
   CountingFileSystem fs;
   ScreenContext saved_;
+  platform::Services savedServices_;
   std::filesystem::path old_, dir_;
   std::vector<std::string> messages;
 };

@@ -29,9 +29,10 @@ class FilesTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("parvella-files-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
     fs::current_path(dir_);
+    saved_ = replaceServices({});
   }
   void TearDown() override {
-    setFileSystem(nullptr);
+    restoreServices(saved_);
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
@@ -45,6 +46,7 @@ class FilesTest : public ::testing::Test {
   }
 
   fs::path home_, dir_;
+  Services saved_;
 };
 
 // The run-time error the call raised, if any.
@@ -127,9 +129,10 @@ TEST_F(FilesTest, EveryFailureRaisesItsCode) {
     put("DATA.DAT", data);
     FaultInjectingFileSystem faulty(*real);
     faulty.failCall(c.err ? 1 : 0, c.err, c.only);
-    setFileSystem(&faulty);
-    EXPECT_EQ(codeOf([&] { c.act(faulty); }), c.code);
-    setFileSystem(nullptr);
+    {
+      ScopedServices use({.files = &faulty});
+      EXPECT_EQ(codeOf([&] { c.act(faulty); }), c.code);
+    }
     // No case changes the file it failed on.
     EXPECT_EQ(get("DATA.DAT"), data);
     fs::remove_all("SUB");
@@ -152,7 +155,7 @@ TEST_F(FilesTest, FaultInjectorFailsTheChosenCallOnly) {
   auto real = makePosixFileSystem();
   FaultInjectingFileSystem faulty(*real);
   faulty.failCall(2, ENOSPC, "write");
-  setFileSystem(&faulty);
+  replaceServices({.files = &faulty});
   RecordFile f(kSize);
   f.assign("DATA.DAT");
   f.rewrite();
@@ -356,7 +359,7 @@ TEST_F(FilesTest, FileExistsOpensAndChangesNothing) {
 
   auto real = makePosixFileSystem();
   FaultInjectingFileSystem faulty(*real);
-  setFileSystem(&faulty);
+  replaceServices({.files = &faulty});
   faulty.failCall(1, EIO, "close");
   EXPECT_FALSE(fileExists("THERE.DAT"));  // a close that fails counts
   faulty.failCall(1, EACCES, "open");
@@ -413,7 +416,7 @@ TEST_F(FilesTest, TextFileNotReadInForLackOfMemoryIsClosedAgain) {
   };
   std::unique_ptr<FileSystem> real = makePosixFileSystem();
   OutOfMemory faulty(*real);
-  setFileSystem(&faulty);
+  replaceServices({.files = &faulty});
   TextFile t;
   t.assign("T.TXT");
   EXPECT_THROW(t.reset(), std::bad_alloc);

@@ -47,7 +47,7 @@ class ModuleRecoveryTest : public CourseDbTest {
     loadDefaults();
     registerModules();
     faulty = std::make_unique<platform::FaultInjectingFileSystem>(fs);
-    platform::setFileSystem(faulty.get());
+    platform::replaceServices({.files = faulty.get()});
   }
   void TearDown() override {
     moduleEntries() = ModuleEntries{};

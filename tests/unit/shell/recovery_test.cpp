@@ -206,10 +206,7 @@ TEST_F(StartUpTest, MemoryThatRunsOutBeforeRecoveryEndsWithTheReport) {
   std::ofstream("PARVELLA.CNF", std::ios::binary) << "Main Menu\r\n";
   std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
   ReadOutOfMemory fs(*real);
-  platform::setFileSystem(&fs);
-  struct Restore {
-    ~Restore() { platform::setFileSystem(nullptr); }
-  } restore;
+  platform::ScopedServices use({.files = &fs});
   EXPECT_EQ(203, parvellaMain());
   const std::string row = m.row(1);
   EXPECT_EQ("Runtime error 203 at ", row.substr(0, 21));

@@ -1,0 +1,30 @@
+#pragma once
+// The memory the sort engine may use for its pages, in bytes: the figure the
+// engine sizes itself by in place of the largest free block of memory. The
+// real budget is PARVELLA_SORT_MEMORY where that holds a byte count (digits
+// with an optional K, M or G, 1024-based) and kDefaultSortMemory otherwise;
+// the engine applies its own limits to the figure. A test installs a fixed
+// budget (FixedMemoryBudget) through the machine's services.
+#include <cstdint>
+
+namespace platform {
+
+// The budget when nothing is set.
+constexpr uint64_t kDefaultSortMemory = 640 * 1024;
+
+class MemoryBudget {
+ public:
+  virtual ~MemoryBudget() = default;
+  virtual uint64_t sortMemory();
+};
+
+class FixedMemoryBudget : public MemoryBudget {
+ public:
+  explicit FixedMemoryBudget(uint64_t bytes) : bytes_(bytes) {}
+  uint64_t sortMemory() override { return bytes_; }
+
+ private:
+  uint64_t bytes_;
+};
+
+}  // namespace platform
