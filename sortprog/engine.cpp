@@ -1,0 +1,243 @@
+// The engine's phases: sizing, input into the slots (the last slot rolling
+// over the work file once the slots are full), the page traffic, the output
+// in order, and the cleanup that runs however the sort ends.
+#include <cstring>
+#include <new>
+
+#include "platform/files.h"
+#include "sortprog/engine_state.h"
+#include "sortprog/memory_budget.h"
+
+namespace {
+
+constexpr const char* kWorkFileName = "SOWRK.$$$";
+constexpr int kBlockBytes = 128;
+constexpr int32_t kMaxItems = 2'147'483'647;
+
+size_t itemBytes() { return static_cast<size_t>(sortEngine().itemSize); }
+
+void writePage(const uint8_t* buffer, int32_t page) {
+  SortEngine& e = sortEngine();
+  if (e.result != kSortDone) return;
+  platform::FileSystem& fs = platform::fileSystem();
+  int64_t at = static_cast<int64_t>(page) * e.size.pageBytes;
+  if (fs.seek(e.workFile, at) != 0 || fs.write(e.workFile, buffer, e.size.pageBytes) != 0) {
+    e.result = kSortWriteError;
+    return;
+  }
+  ++e.traffic.pagesWritten;
+}
+
+// A page that comes back short would put whatever the buffer held into the
+// sorted items: short is as bad as nothing.
+void readPage(uint8_t* buffer, int32_t page) {
+  SortEngine& e = sortEngine();
+  if (e.result != kSortDone) return;
+  platform::FileSystem& fs = platform::fileSystem();
+  int64_t at = static_cast<int64_t>(page) * e.size.pageBytes;
+  size_t got = 0;
+  if (fs.seek(e.workFile, at) != 0 || fs.read(e.workFile, buffer, e.size.pageBytes, got) != 0 ||
+      got != e.size.pageBytes) {
+    e.result = kSortReadError;
+    return;
+  }
+  ++e.traffic.pagesRead;
+}
+
+bool allocateBuffers() {
+  SortEngine& e = sortEngine();
+  try {
+    e.pivot.reset(new uint8_t[itemBytes()]);
+    e.swapTemp.reset(new uint8_t[itemBytes()]);
+    e.slots.resize(static_cast<size_t>(e.size.pageCount));
+    e.slotOfPage.assign(static_cast<size_t>(e.size.pageCount), -1);
+    for (int k = 0; k < e.size.pageCount; ++k) {
+      // Left uninitialised: the memory of a page is touched only when items reach it.
+      e.slots[static_cast<size_t>(k)].buffer.reset(new uint8_t[e.size.pageBytes]);
+      e.slots[static_cast<size_t>(k)].pageNumber = k;
+      e.slotOfPage[static_cast<size_t>(k)] = k;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// The first page beyond the slots: the work file is created and made to
+// cover the pages the slots hold before the last slot goes to it.
+void createWorkFile() {
+  SortEngine& e = sortEngine();
+  int handle = -1;
+  if (platform::fileSystem().open(kWorkFileName, platform::FileSystem::Mode::Create, handle) != 0) {
+    e.result = kSortNoWorkFile;
+    return;
+  }
+  e.workFile = handle;
+  e.workFileCreated = true;
+  for (int32_t page = 0; page + 1 < e.size.pageCount; ++page)
+    writePage(e.slots[static_cast<size_t>(page)].buffer.get(), page);
+}
+
+// The last slot is full: its page goes to the work file and the slot takes
+// the next page.
+void rollLastSlot() {
+  SortEngine& e = sortEngine();
+  if (e.inputPage == e.size.pageCount) createWorkFile();
+  PageSlot& last = e.slots.back();
+  writePage(last.buffer.get(), last.pageNumber);
+  e.slotOfPage[static_cast<size_t>(last.pageNumber)] = -1;
+  ++last.pageNumber;
+  e.slotOfPage.push_back(e.size.pageCount - 1);
+}
+
+void releaseBuffers() {
+  SortEngine& e = sortEngine();
+  while (!e.slots.empty()) e.slots.pop_back();
+  e.slotOfPage.clear();
+  e.swapTemp.reset();
+  e.pivot.reset();
+}
+
+void removeWorkFile() {
+  SortEngine& e = sortEngine();
+  if (!e.workFileCreated) return;
+  platform::fileSystem().close(e.workFile);
+  platform::fileSystem().remove(kWorkFileName);
+  e.workFile = -1;
+  e.workFileCreated = false;
+}
+
+void sortPhases(const std::function<void()>& inputProcedure, const std::function<void()>& outputProcedure) {
+  SortEngine& e = sortEngine();
+  inputProcedure();
+  if (e.result != kSortDone) return;
+  for (PageSlot& slot : e.slots) slot.dirty = true;
+  quicksortItems();
+  if (e.result != kSortDone) return;
+  outputProcedure();
+}
+
+}  // namespace
+
+SortEngine& sortEngine() {
+  static SortEngine e;
+  return e;
+}
+
+uint8_t* itemAddress(int32_t item) {
+  SortEngine& e = sortEngine();
+  int32_t slot = e.slotOfPage[static_cast<size_t>(pageOf(item))];
+  return e.slots[static_cast<size_t>(slot)].buffer.get() +
+         static_cast<size_t>(item % e.size.itemsPerPage) * itemBytes();
+}
+
+bool ensureResident(int32_t item, int32_t keepA, int32_t keepB) {
+  SortEngine& e = sortEngine();
+  if (e.result != kSortDone) return false;
+  int32_t page = pageOf(item);
+  if (e.slotOfPage[static_cast<size_t>(page)] >= 0) return true;
+  // Page -1 (an index below 0) is held by no slot.
+  int32_t pageA = keepA >= 0 ? pageOf(keepA) : -1;
+  int32_t pageB = keepB >= 0 ? pageOf(keepB) : -1;
+  size_t victim = 0;
+  while (e.slots[victim].pageNumber == pageA || e.slots[victim].pageNumber == pageB) ++victim;
+  PageSlot& slot = e.slots[victim];
+  if (slot.dirty) writePage(slot.buffer.get(), slot.pageNumber);
+  readPage(slot.buffer.get(), page);
+  e.slotOfPage[static_cast<size_t>(slot.pageNumber)] = -1;
+  e.slotOfPage[static_cast<size_t>(page)] = static_cast<int32_t>(victim);
+  slot.pageNumber = page;
+  slot.dirty = false;
+  return e.result == kSortDone;
+}
+
+void swapItems(int32_t i, int32_t j) {
+  SortEngine& e = sortEngine();
+  uint8_t* a = itemAddress(i);
+  uint8_t* b = itemAddress(j);
+  std::memcpy(e.swapTemp.get(), a, itemBytes());
+  std::memcpy(a, b, itemBytes());
+  std::memcpy(b, e.swapTemp.get(), itemBytes());
+  e.slots[static_cast<size_t>(e.slotOfPage[static_cast<size_t>(pageOf(i))])].dirty = true;
+  e.slots[static_cast<size_t>(e.slotOfPage[static_cast<size_t>(pageOf(j))])].dirty = true;
+}
+
+SortSizing sortSizing(int itemSize, int64_t avail) {
+  SortSizing s;
+  // The slot table takes kSortSlotRoom pages: a larger budget is lowered to
+  // the largest that makes no more pages.
+  const int64_t most = int64_t{kSortSlotRoom} * 65534 - 1 + 2 * int64_t{itemSize} + 2000;
+  if (avail > most) avail = most;
+  double mem = static_cast<double>(avail) - itemSize - itemSize - 2000;
+  s.pageCount = static_cast<int>(mem / 65534 + 1);
+  if (s.pageCount < 3) s.pageCount = 3;
+  // Less memory than the fixed part leaves no page at all.
+  int64_t blocks = mem > 0 ? static_cast<int64_t>(mem / kBlockBytes) : 0;
+  s.blocksPerPage = static_cast<int32_t>(blocks / s.pageCount);
+  if (s.blocksPerPage > 20) s.blocksPerPage -= s.blocksPerPage % 4;
+  s.pageBytes = static_cast<uint16_t>(s.blocksPerPage * kBlockBytes);
+  s.itemsPerPage = s.pageBytes / itemSize;
+  return s;
+}
+
+SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, LessFunction lessFunction,
+                   const std::function<void()>& outputProcedure) {
+  SortEngine& e = sortEngine();
+  e = SortEngine{};
+  e.itemSize = itemSize;
+  e.less = lessFunction;
+  if (itemSize <= 1) return e.result = kSortBadItemSize;
+  e.size = sortSizing(itemSize, sortMemoryBudget());
+  if (e.size.itemsPerPage <= 0) return e.result = kSortNoMemory;
+  if (!allocateBuffers()) {
+    releaseBuffers();
+    return e.result = kSortNoMemory;
+  }
+  // A callback that raises a run-time error still leaves no work file.
+  try {
+    sortPhases(inputProcedure, outputProcedure);
+  } catch (...) {
+    removeWorkFile();
+    releaseBuffers();
+    throw;
+  }
+  removeWorkFile();
+  releaseBuffers();
+  return e.result;
+}
+
+void submitItem(const void* item) {
+  SortEngine& e = sortEngine();
+  if (e.result != kSortDone) return;
+  if (e.itemCount == kMaxItems) {
+    e.result = kSortTooManyItems;
+    return;
+  }
+  if (e.inputPos == 0 && e.inputPage >= e.size.pageCount) {
+    rollLastSlot();
+    if (e.result != kSortDone) return;
+  }
+  size_t slot = e.inputPage < e.size.pageCount ? static_cast<size_t>(e.inputPage) : e.slots.size() - 1;
+  std::memcpy(e.slots[slot].buffer.get() + static_cast<size_t>(e.inputPos) * itemBytes(), item, itemBytes());
+  ++e.itemCount;
+  if (++e.inputPos == e.size.itemsPerPage) {
+    e.inputPos = 0;
+    ++e.inputPage;
+  }
+}
+
+void takeItem(void* item) {
+  SortEngine& e = sortEngine();
+  if (outputFinished()) return;
+  // The page of the last item stays; the second kept page is none.
+  if (!ensureResident(e.outputIndex, e.itemCount - 1, -1)) return;
+  std::memcpy(item, itemAddress(e.outputIndex), itemBytes());
+  ++e.outputIndex;
+}
+
+bool outputFinished() {
+  const SortEngine& e = sortEngine();
+  return e.result != kSortDone || e.outputIndex >= e.itemCount;
+}
+
+SortTraffic lastSortTraffic() { return sortEngine().traffic; }
