@@ -42,6 +42,8 @@ class CountingFileSystem : public platform::FileSystem {
   int close(int h) override { return ++calls, inner_->close(h); }
   int remove(const std::string& n) override { return ++calls, inner_->remove(n); }
   int rename(const std::string& f, const std::string& t) override { return ++calls, inner_->rename(f, t); }
+  int sync(int h) override { return ++calls, inner_->sync(h); }
+  int replace(const std::string& f, const std::string& t) override { return ++calls, inner_->replace(f, t); }
   int freeSpace(const std::string& f, uint64_t& bytes) override { return ++calls, inner_->freeSpace(f, bytes); }
 
  private:

@@ -69,6 +69,16 @@ int FaultInjectingFileSystem::rename(const std::string& from, const std::string&
   return target().rename(from, to);
 }
 
+int FaultInjectingFileSystem::sync(int handle) {
+  if (fails("sync")) return err_;
+  return inner_.sync(handle);
+}
+
+int FaultInjectingFileSystem::replace(const std::string& from, const std::string& to) {
+  if (fails("replace")) return err_;
+  return inner_.replace(from, to);
+}
+
 int FaultInjectingFileSystem::freeSpace(const std::string& folder, uint64_t& bytes) {
   if (fails("freeSpace")) {
     bytes = 0;

@@ -29,6 +29,12 @@ class FileSystem {
   virtual int remove(const std::string& name) = 0;
   // Never replaces an existing file: EEXIST when `to` exists.
   virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Writes what the file holds through to the disk.
+  virtual int sync(int handle) = 0;
+  // Gives `from` the name `to` in one step, replacing a file of that name:
+  // `to` is the old file or the new one at every moment, even across a
+  // crash, and never missing.
+  virtual int replace(const std::string& from, const std::string& to) = 0;
   // Free bytes of the file system that holds the folder.
   virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;
 };
@@ -62,7 +68,7 @@ class FileSystemWrapper : public FileSystem {
 // Passes every call to `inner`, except that call number `failAt` (counted
 // from 1 over all calls, or only over calls named `only` when given: "open",
 // "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
-// "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
+// "sync", "replace", "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
 // does nothing; a failing close still releases the handle. calls() counts the
 // calls counted so far (since the last failCall).
 class FaultInjectingFileSystem : public FileSystemWrapper {
@@ -84,6 +90,8 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   int close(int handle) override;
   int remove(const std::string& name) override;
   int rename(const std::string& from, const std::string& to) override;
+  int sync(int handle) override;
+  int replace(const std::string& from, const std::string& to) override;
   int freeSpace(const std::string& folder, uint64_t& bytes) override;
 
  private:

@@ -119,6 +119,11 @@ void RecordFile::truncate(Where w) {
   check(fileSystem().truncate(handle_, position_ * recordSize_), true, w);
 }
 
+void RecordFile::sync(Where w) {
+  checkOpen(w);
+  check(fileSystem().sync(handle_), true, w);
+}
+
 void RecordFile::erase(Where w) {
   if (handle_ >= 0) raiseRunTimeError(5, w);
   if (name_.empty()) raiseRunTimeError(102, w);
@@ -309,6 +314,10 @@ void eraseFile(const std::string& name, Where w) { check(fileSystem().remove(nam
 
 void renameFile(const std::string& from, const std::string& to, Where w) {
   check(fileSystem().rename(from, to), true, w);
+}
+
+void replaceFile(const std::string& from, const std::string& to, Where w) {
+  check(fileSystem().replace(from, to), true, w);
 }
 
 }  // namespace platform

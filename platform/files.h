@@ -46,6 +46,8 @@ class RecordFile {
   int64_t size(Where w = Where::current()) const;  // whole records
   bool eof(Where w = Where::current()) const;
   void truncate(Where w = Where::current());       // drops everything from the position on
+  // Everything written so far reaches the disk before this returns.
+  void sync(Where w = Where::current());
   // The named file, which must be closed (5 when open). rename never
   // replaces an existing file (5); afterwards the file is assigned to `to`.
   void erase(Where w = Where::current());
@@ -110,5 +112,8 @@ bool fileExists(const std::string& name);
 void eraseFile(const std::string& name, Where w = Where::current());
 // Never replaces an existing file: 5 when `to` exists.
 void renameFile(const std::string& from, const std::string& to, Where w = Where::current());
+// Renames `from` over `to` in one step: at every moment, even across a crash,
+// `to` names the old file or the new one. 5 when `to` is a folder.
+void replaceFile(const std::string& from, const std::string& to, Where w = Where::current());
 
 }  // namespace platform

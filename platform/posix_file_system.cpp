@@ -129,6 +129,30 @@ class PosixFileSystem : public FileSystem {
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
   }
 
+  int sync(int handle) override {
+    int r;
+    do r = ::fsync(handle);
+    while (r != 0 && errno == EINTR);
+    return r != 0 ? errno : 0;
+  }
+
+  int replace(const std::string& from, const std::string& to) override {
+    if (badName(from)) return ENOENT;
+    if (badName(to)) return ENOENT;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EACCES;
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    // The new name itself reaches the disk with the folder.
+    std::string::size_type slash = to.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+    return 0;
+  }
+
   int freeSpace(const std::string& folder, uint64_t& bytes) override {
     bytes = 0;
     struct statvfs v;

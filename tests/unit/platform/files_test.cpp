@@ -108,6 +108,9 @@ TEST_F(FilesTest, EveryFailureRaisesItsCode) {
       {"I/O error writing", EIO, "write",
        [&](auto&) { RecordFile f(kSize); openData(f); f.write("CCCC"); }, 101},
       {"I/O error sizing", EIO, "size", [&](auto&) { RecordFile f(kSize); openData(f); f.size(); }, 100},
+      {"I/O error syncing", EIO, "sync", [&](auto&) { RecordFile f(kSize); openData(f); f.sync(); }, 101},
+      {"disk full replacing", ENOSPC, "replace",
+       [](auto&) { put("OTHER.DAT", "x"); replaceFile("OTHER.DAT", "DATA.DAT"); }, 101},
       {"I/O error truncating", EIO, "truncate",
        [&](auto&) { RecordFile f(kSize); openData(f); f.truncate(); }, 101},
       {"read past the end", 0, "",
@@ -271,6 +274,23 @@ TEST_F(FilesTest, EraseAndRenameByAssignedName) {
   EXPECT_FALSE(fs::exists("SCATCH.DAT"));
   EXPECT_EQ(get("OVERVIEW.DAT"), "new");
   EXPECT_EQ(codeOf([&] { db.erase(); db.erase(); }), 2);
+}
+
+TEST_F(FilesTest, ReplaceTakesTheNameOverInOneStep) {
+  put("OVERVIEW.$$$", "new");
+  put("OVERVIEW.DAT", "old");
+  RecordFile out(kSize);
+  out.assign("OVERVIEW.$$$");
+  out.reset();
+  out.sync();
+  out.close();
+  replaceFile("OVERVIEW.$$$", "OVERVIEW.DAT");
+  EXPECT_EQ(get("OVERVIEW.DAT"), "new");
+  EXPECT_FALSE(fs::exists("OVERVIEW.$$$"));
+  EXPECT_EQ(codeOf([] { replaceFile("NONE.DAT", "OVERVIEW.DAT"); }), 2);
+  fs::create_directory("SUB");
+  EXPECT_EQ(codeOf([] { replaceFile("OVERVIEW.DAT", "SUB"); }), 5);  // a folder is never replaced
+  EXPECT_EQ(get("OVERVIEW.DAT"), "new");
 }
 
 // -------------------------------------------------------------- text files
