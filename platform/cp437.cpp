@@ -100,4 +100,30 @@ int fromUnicode(char32_t u) {
   return it->second;
 }
 
+std::string toTerminalText(std::string_view text, bool utf8) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (!utf8) {
+      out.push_back(toAscii(c));
+      continue;
+    }
+    char32_t u = toUnicode(c);
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::cp437

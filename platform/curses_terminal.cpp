@@ -235,32 +235,6 @@ void leaveCurses() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-std::string show(const std::string& cp437Text, bool utf8) {
-  std::string out;
-  for (unsigned char c : cp437Text) {
-    if (c == '\n' || c == '\r' || c == '\t') {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (!utf8) {
-      out.push_back(cp437::toAscii(c));
-      continue;
-    }
-    char32_t u = cp437::toUnicode(c);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
-}
-
 void putCapability(const char* s) {
   if (s && s != reinterpret_cast<const char*>(-1)) putp(s);
 }
@@ -290,9 +264,9 @@ void leavePage(const VideoPage& page) {
     }
     if (addressable) {
       putp(tiparm(cup, row, first));
-      std::fputs(show(text, utf8).c_str(), stdout);
+      std::fputs(cp437::toTerminalText(text, utf8).c_str(), stdout);
     } else {
-      std::fputs((std::string(static_cast<size_t>(first), ' ') + show(text, utf8) + "\n").c_str(), stdout);
+      std::fputs((std::string(static_cast<size_t>(first), ' ') + cp437::toTerminalText(text, utf8) + "\n").c_str(), stdout);
     }
   }
   if (addressable) {
@@ -361,7 +335,7 @@ int runWithoutTerminal(const TerminalProgram& program) {
       text.push_back(c == 0 ? ' ' : static_cast<char>(c));
     }
     text.erase(text.find_last_not_of(' ') + 1);
-    std::fputs((show(text, utf8) + "\n").c_str(), stdout);
+    std::fputs((cp437::toTerminalText(text, utf8) + "\n").c_str(), stdout);
   }
   std::fflush(stdout);
   return code;

@@ -45,3 +45,14 @@ TEST(Cp437, UnicodeWithoutACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cp437, TerminalTextInUtf8OrAscii) {
+  const std::string line = "  \xC4\xC4 Cannot find \x82\r\n";
+  EXPECT_EQ(cp::toTerminalText(line, true), "  \u2500\u2500 Cannot find \u00E9\r\n");
+  EXPECT_EQ(cp::toTerminalText(line, false), "  -- Cannot find e\r\n");
+  EXPECT_EQ(cp::toTerminalText("\xB0\t", true), "\u2591\t");  // three bytes, the tab kept
+}
+
+}  // namespace
