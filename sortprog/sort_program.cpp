@@ -1,0 +1,172 @@
+// The sort program's flow: open the database, feed its records to the
+// engine, write them back in order, report the result.
+#include "sortprog/sort_program.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "sortprog/engine.h"
+
+namespace {
+
+constexpr const char* kTwoLines = "\xC4\xC4";  // two single horizontal lines
+constexpr int kNameCapacity = 50;
+constexpr int kInputCountRow = 7;
+constexpr int kOutputCountRow = 12;
+
+struct SortProgramState {
+  const SortProgram* program = nullptr;
+  SortDisplay* display = nullptr;
+  std::unique_ptr<platform::RecordFile> input;   // open to the end of the run
+  std::unique_ptr<platform::RecordFile> output;  // the sorted file while it is written
+  std::vector<uint8_t> record;
+  int32_t records = 0;  // in the database when it was opened
+};
+
+SortProgramState& sortProgramState() {
+  static SortProgramState s;
+  return s;
+}
+
+void line(const std::string& text) {
+  SortDisplay& d = *sortProgramState().display;
+  d.write(text);
+  d.endLine();
+}
+
+void inputRecords() {
+  SortProgramState& s = sortProgramState();
+  const std::string count = std::to_string(s.records);
+  s.display->endLine();
+  line(std::string("Input routine ") + kTwoLines + " sending " + count + " records to sort:");
+  for (int32_t counter = 1; counter <= s.records; ++counter) {
+    s.display->showCount(kInputCountRow, counter);
+    s.input->read(s.record.data());
+    submitItem(s.record.data());
+  }
+  s.display->endLine();
+  s.display->endLine();
+  line(std::string("Done with input ") + kTwoLines + " sorting " + count + " records . . .");
+}
+
+void outputRecords() {
+  SortProgramState& s = sortProgramState();
+  line("Rewriting file . . .");
+  s.output = std::make_unique<platform::RecordFile>(s.program->recordSize);
+  s.output->assign(sortedFileName(*s.program));
+  s.output->rewrite();
+  int32_t written = 0;
+  while (!outputFinished()) {
+    takeItem(s.record.data());
+    s.display->showCount(kOutputCountRow, written);
+    s.output->write(s.record.data());
+    ++written;
+  }
+}
+
+// The sorted file takes the database's name once all of it is on the disk.
+void keepSortedFile() {
+  SortProgramState& s = sortProgramState();
+  s.output->sync();
+  s.output->close();
+  platform::replaceFile(s.output->name(), s.program->databaseFile);
+  s.output.reset();
+}
+
+// Quietly: the database stays as it was, and nothing else is left behind.
+void dropSortedFile() {
+  SortProgramState& s = sortProgramState();
+  if (!s.output) return;
+  const std::string name = s.output->name();
+  s.output.reset();
+  platform::fileSystem().remove(name);
+}
+
+const char* resultMessage(SortResult result) {
+  switch (result) {
+    case kSortDone: return "Done with sort.";
+    case kSortNoMemory: return "Error:  not enough memory to sort";
+    case kSortBadItemSize: return "Error:  illegal item length.";
+    case kSortWriteError: return "Error:  disk full or disk write error.";
+    case kSortReadError: return "Error:  disk error during read.";
+    case kSortNoWorkFile: return "Error:  directory full or invalid path name";
+    default: return nullptr;
+  }
+}
+
+bool openDatabase() {
+  SortProgramState& s = sortProgramState();
+  s.input = std::make_unique<platform::RecordFile>(s.program->recordSize);
+  s.input->assign(s.program->databaseFile);
+  try {
+    s.input->resetReadOnly();
+  } catch (const platform::RunTimeError&) {
+    return false;
+  }
+  return true;
+}
+
+int sortDatabase() {
+  SortProgramState& s = sortProgramState();
+  SortDisplay& d = *s.display;
+  d.clear();
+  line("Sorting...");
+  line("");
+  line("Opening data file");
+  if (!openDatabase()) {
+    d.warningTone();
+    line(std::string("  ") + kTwoLines + " Cannot find " + s.program->databaseFile);
+    return 0;
+  }
+  s.records = static_cast<int32_t>(std::min<int64_t>(s.input->size(), INT32_MAX));
+  SortResult result = runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords);
+  if (result == kSortDone)
+    keepSortedFile();
+  else
+    dropSortedFile();
+  d.endLine();
+  d.endLine();
+  if (const char* message = resultMessage(result)) d.write(message);
+  d.endLine();
+  return 0;
+}
+
+}  // namespace
+
+bool courseNameLess(const uint8_t* a, const uint8_t* b) {
+  size_t lengthA = std::min<size_t>(a[0], kNameCapacity);
+  size_t lengthB = std::min<size_t>(b[0], kNameCapacity);
+  int order = std::memcmp(a + 1, b + 1, std::min(lengthA, lengthB));
+  return order < 0 || (order == 0 && lengthA < lengthB);
+}
+
+std::string sortedFileName(const SortProgram& program) {
+  std::string name = program.databaseFile;
+  return name.substr(0, name.rfind('.')) + ".$$$";
+}
+
+int sortProgramMain(const SortProgram& program, SortDisplay& display) {
+  SortProgramState& s = sortProgramState();
+  s = SortProgramState{};
+  s.program = &program;
+  s.display = &display;
+  s.record.assign(static_cast<size_t>(program.recordSize), 0);
+  int code = 0;
+  try {
+    code = sortDatabase();
+  } catch (const platform::RunTimeError& e) {
+    dropSortedFile();
+    display.endLine();
+    display.write(platform::runTimeErrorReport(e));
+    display.endLine();
+    code = e.code;
+  }
+  s.input.reset();
+  display.finish();
+  return code;
+}

@@ -1,0 +1,253 @@
+// The sort programs' flow on the headless machine: the screen line by line,
+// the database written back in name order, and a database that is never
+// left half-written.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "sortprog/memory_budget.h"
+#include "sortprog/sort_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLine = "\xC4\xC4";
+
+// A record of the given size that begins with the course name; the rest is
+// filled from the seed, so records with equal names still differ.
+std::string record(const std::string& name, int size, int seed = 0) {
+  std::string r(static_cast<size_t>(size), '\0');
+  r[0] = static_cast<char>(name.size());
+  r.replace(1, name.size(), name);
+  for (size_t k = 51; k < r.size(); ++k) r[k] = static_cast<char>((seed * 31 + static_cast<int>(k)) & 0xFF);
+  return r;
+}
+
+std::string join(const std::vector<std::string>& records) {
+  std::string all;
+  for (const std::string& r : records) all += r;
+  return all;
+}
+
+class SortProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("parvella-sortprog-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    setSortMemoryBudget(0);
+    platform::setFileSystem(nullptr);
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  static void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The row's text with the trailing blanks dropped.
+  std::string row(int r) const {
+    std::string text = m.row(r);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  int run(const SortProgram& program = kOverviewSort) {
+    ScreenDisplay display;
+    return sortProgramMain(program, display);
+  }
+  // The files in the folder, but for the ones named.
+  static std::vector<std::string> filesBut(std::vector<std::string> expected) {
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator("."))
+      if (std::find(expected.begin(), expected.end(), e.path().filename().string()) == expected.end())
+        others.push_back(e.path().filename().string());
+    return others;
+  }
+
+  platform::HeadlessMachine m;
+  fs::path home_, dir_;
+};
+
+TEST_F(SortProgramTest, ScreenWithRecords) {
+  put("OVERVIEW.DAT", join({record("Pine", 393), record("Elm", 393), record("Oak", 393)}));
+  EXPECT_EQ(0, run());
+  const std::vector<std::string> expected = {
+      "Sorting...",
+      "",
+      "Opening data file",
+      "",
+      "Input routine " + kLine + " sending 3 records to sort:",
+      "",
+      "         3",
+      "",
+      "Done with input " + kLine + " sorting 3 records . . .",
+      "Rewriting file . . .",
+      "",
+      "         2",
+      "",
+      "Done with sort.",
+      "",
+  };
+  for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(expected[r], row(static_cast<int>(r + 1))) << "row " << r + 1;
+  EXPECT_EQ(join({record("Elm", 393), record("Oak", 393), record("Pine", 393)}), get("OVERVIEW.DAT"));
+  EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+}
+
+TEST_F(SortProgramTest, EmptyDatabase) {
+  put("OVERVIEW.DAT", "");
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("Input routine " + kLine + " sending 0 records to sort:", row(5));
+  EXPECT_EQ("", row(7));  // no counter
+  EXPECT_EQ("Done with input " + kLine + " sorting 0 records . . .", row(8));
+  EXPECT_EQ("Rewriting file . . .", row(9));
+  EXPECT_EQ("Done with sort.", row(12));
+  EXPECT_TRUE(fs::exists("OVERVIEW.DAT"));
+  EXPECT_EQ(0u, fs::file_size("OVERVIEW.DAT"));
+}
+
+TEST_F(SortProgramTest, MissingDatabase) {
+  EXPECT_EQ(0, run(kDirectorySort));
+  EXPECT_EQ("Opening data file", row(3));
+  EXPECT_EQ("  " + kLine + " Cannot find COURSE.DAT", row(4));
+  EXPECT_EQ(std::vector<int>{220}, m.tones());
+  EXPECT_EQ(200, m.totalSleptMs());
+  EXPECT_TRUE(filesBut({}).empty());  // nothing created
+}
+
+TEST_F(SortProgramTest, NamesInCharacterOrderShorterFirst) {
+  // " " is a deleted record's name.
+  const std::vector<std::string> names = {"abc", "Abc", "ab", " ", "9 holes", "a", "Abc"};
+  std::vector<std::string> records;
+  for (size_t k = 0; k < names.size(); ++k) records.push_back(record(names[k], 249, static_cast<int>(k)));
+  put("COURSE.DAT", join(records));
+  put("OVERVIEW.DAT", "untouched");
+  EXPECT_EQ(0, run(kDirectorySort));
+  std::string sorted = get("COURSE.DAT");
+  ASSERT_EQ(records.size() * 249, sorted.size());
+  std::vector<std::string> got;
+  for (size_t k = 0; k < names.size(); ++k)
+    got.push_back(sorted.substr(k * 249 + 1, static_cast<unsigned char>(sorted[k * 249])));
+  EXPECT_EQ((std::vector<std::string>{" ", "9 holes", "Abc", "Abc", "a", "ab", "abc"}), got);
+  EXPECT_EQ("untouched", get("OVERVIEW.DAT"));
+}
+
+TEST_F(SortProgramTest, NameLengthByteBeyondTheCapacityComparesFiftyCharacters) {
+  std::string a = record(std::string(50, 'x'), 393), b = a;
+  b[0] = static_cast<char>(200);  // damaged: only 50 characters count
+  EXPECT_FALSE(courseNameLess(reinterpret_cast<const uint8_t*>(a.data()), reinterpret_cast<const uint8_t*>(b.data())));
+  EXPECT_FALSE(courseNameLess(reinterpret_cast<const uint8_t*>(b.data()), reinterpret_cast<const uint8_t*>(a.data())));
+}
+
+TEST_F(SortProgramTest, RecordsInOrderComeBackUnchanged) {
+  std::vector<std::string> records;
+  for (int k = 0; k < 600; ++k) records.push_back(record("Course " + std::to_string(1000 + k), 393, k));
+  put("OVERVIEW.DAT", join(records));
+  setSortMemoryBudget(100'000);  // through the work file
+  EXPECT_EQ(0, run());
+  EXPECT_TRUE(get("OVERVIEW.DAT") == join(records));
+  EXPECT_EQ("Done with sort.", row(14));
+}
+
+// More records than a 16-bit counter holds: counted on, never wrapped.
+TEST_F(SortProgramTest, CountsBeyond32767) {
+  const int n = 40'000;
+  std::string all;
+  for (int k = 0; k < n; ++k) all += record("C" + std::to_string(n - k), 249, k);
+  put("COURSE.DAT", all);
+  EXPECT_EQ(0, run(kDirectorySort));
+  EXPECT_EQ("Input routine " + kLine + " sending 40000 records to sort:", row(5));
+  EXPECT_EQ("     40000", row(7));
+  EXPECT_EQ("     39999", row(12));
+  EXPECT_EQ(all.size(), fs::file_size("COURSE.DAT"));
+  EXPECT_LT(m.presents(), 40);  // the counters do not reach the terminal per record
+}
+
+TEST_F(SortProgramTest, WorkFileThatCannotBeCreatedLeavesTheDatabase) {
+  std::string all;
+  for (int k = 0; k < 700; ++k) all += record("C" + std::to_string(700 - k), 393, k);
+  put("OVERVIEW.DAT", all);
+  fs::create_directory("SOWRK.$$$");
+  setSortMemoryBudget(100'000);
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("Done with input " + kLine + " sorting 700 records . . .", row(9));
+  EXPECT_EQ("Error:  directory full or invalid path name", row(12));
+  EXPECT_TRUE(get("OVERVIEW.DAT") == all);
+  EXPECT_TRUE(filesBut({"OVERVIEW.DAT", "SOWRK.$$$"}).empty());
+}
+
+// Failures once the sorted file is being written: the database keeps its
+// old records, the sorted file is gone.
+TEST_F(SortProgramTest, FailureWhileRewritingLeavesTheDatabase) {
+  std::string all;
+  for (int k = 0; k < 700; ++k) all += record("C" + std::to_string(700 - k), 393, k);
+  struct Case {
+    const char* what;
+    const char* call;
+    int err;
+    int failAt;  // counted over that call, from the start of the run
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"work file read during the output", "read", EIO, -3, 0, "Error:  disk error during read."},
+      {"sorted file full", "write", ENOSPC, -1, 101, "Runtime error 101 at "},
+      {"sorted file not synced", "sync", EIO, 1, 101, "Runtime error 101 at "},
+      {"name not replaced", "replace", EACCES, 1, 5, "Runtime error 5 at "},
+  };
+  auto real = platform::makePosixFileSystem();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("OVERVIEW.DAT", all);
+    setSortMemoryBudget(100'000);
+    platform::FaultInjectingFileSystem faulty(*real);
+    platform::setFileSystem(&faulty);
+    int failAt = c.failAt;
+    if (failAt < 0) {
+      // Counted from the first call of the output phase: a dry run finds it.
+      faulty.failCall(0, 0, c.call);
+      int before = 0;
+      {
+        ScreenDisplay display;
+        sortProgramMain(kOverviewSort, display);
+      }
+      before = faulty.calls();
+      put("OVERVIEW.DAT", all);
+      // The output writes 700 records; the work file reads come after the input's.
+      failAt = std::string(c.call) == "write" ? before - 350 : before + failAt;
+    }
+    faulty.failCall(failAt, c.err, c.call);
+    EXPECT_EQ(c.exitCode, run());
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r) shown = shown || row(r).rfind(c.message, 0) == 0;
+    EXPECT_TRUE(shown) << c.message;
+    platform::setFileSystem(nullptr);
+    EXPECT_TRUE(get("OVERVIEW.DAT") == all);
+    EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+  }
+}
+
+TEST_F(SortProgramTest, PlainLinesWithoutCountersOrCursorMovement) {
+  put("OVERVIEW.DAT", join({record("b", 393), record("a", 393)}));
+  std::string out;
+  LineDisplay display([&](std::string_view text) { out += text; });
+  EXPECT_EQ(0, sortProgramMain(kOverviewSort, display));
+  EXPECT_EQ("Sorting...\n\nOpening data file\n\nInput routine " + kLine +
+                " sending 2 records to sort:\n\n\nDone with input " + kLine +
+                " sorting 2 records . . .\nRewriting file . . .\n\n\nDone with sort.\n",
+            out);
+}
+
+}  // namespace
