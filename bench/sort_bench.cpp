@@ -140,6 +140,10 @@ int main() {
               "  (sort %.1f ms, write %.1f ms, sync %.1f ms)\n",
               kRecords, reference * 1000, ref.sort * 1000, ref.write * 1000, ref.sync * 1000);
   bool ok = report("default budget (all in memory)", inMemory, reference, 2);
+  if (inMemory.traffic.pagesRead + inMemory.traffic.pagesWritten != 0) {
+    std::printf("the default budget used the work file\n");
+    ok = false;
+  }
   ok = report("PARVELLA_SORT_MEMORY=100000 (3 slots, work file)", small, reference, 4) && ok;
 
   fs::current_path(home);
