@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "sortprog/engine.h"
-#include "sortprog/memory_budget.h"
+#include "platform/machine.h"
+#include "platform/memory_budget.h"
 #include "sortprog/sort_program.h"
 
 namespace {
@@ -99,7 +100,8 @@ struct ProgramRun {
 
 ProgramRun programSeconds(const std::vector<Record>& original, int64_t budget) {
   ProgramRun result;
-  setSortMemoryBudget(budget);
+  platform::FixedMemoryBudget fixed(static_cast<uint64_t>(budget));
+  platform::ScopedServices memory({.memory = &fixed});
   for (int run = 0; run < kRuns; ++run) {
     writeFile("OVERVIEW.DAT", original);
     LineDisplay quiet([](std::string_view) {});
@@ -109,7 +111,6 @@ ProgramRun programSeconds(const std::vector<Record>& original, int64_t budget) {
     result.traffic = lastSortTraffic();
     result.sorted = result.sorted && sortedFile("OVERVIEW.DAT");
   }
-  setSortMemoryBudget(0);
   return result;
 }
 
@@ -134,7 +135,7 @@ int main() {
   std::vector<Record> records = randomRecords();
   Reference ref = referenceSeconds(records);
   double reference = ref.seconds;
-  ProgramRun inMemory = programSeconds(records, kDefaultSortMemory);
+  ProgramRun inMemory = programSeconds(records, static_cast<int64_t>(platform::kDefaultSortMemory));
   ProgramRun small = programSeconds(records, 100'000);
   std::printf("PARVOSRT on %d random overview records; reference: std::sort in memory, one write and a sync: %.1f ms\n"
               "  (sort %.1f ms, write %.1f ms, sync %.1f ms)\n",

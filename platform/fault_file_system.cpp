@@ -71,12 +71,12 @@ int FaultInjectingFileSystem::rename(const std::string& from, const std::string&
 
 int FaultInjectingFileSystem::sync(int handle) {
   if (fails("sync")) return err_;
-  return inner_.sync(handle);
+  return target().sync(handle);
 }
 
 int FaultInjectingFileSystem::replace(const std::string& from, const std::string& to) {
   if (fails("replace")) return err_;
-  return inner_.replace(from, to);
+  return target().replace(from, to);
 }
 
 int FaultInjectingFileSystem::freeSpace(const std::string& folder, uint64_t& bytes) {

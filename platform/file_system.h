@@ -59,6 +59,8 @@ class FileSystemWrapper : public FileSystem {
   int close(int handle) override { return target_.close(handle); }
   int remove(const std::string& name) override { return target_.remove(name); }
   int rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
+  int sync(int handle) override { return target_.sync(handle); }
+  int replace(const std::string& from, const std::string& to) override { return target_.replace(from, to); }
   int freeSpace(const std::string& folder, uint64_t& bytes) override { return target_.freeSpace(folder, bytes); }
 
  private:

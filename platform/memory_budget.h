@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// The budget when nothing is set.
-constexpr uint64_t kDefaultSortMemory = 640 * 1024;
+// The budget when nothing is set: enough for a course database of 32,767
+// records of either size to be sorted in memory, without a work file.
+constexpr uint64_t kDefaultSortMemory = 16'000'000;
 
 class MemoryBudget {
  public:

@@ -1,12 +1,14 @@
 // The engine's phases: sizing, input into the slots (the last slot rolling
 // over the work file once the slots are full), the page traffic, the output
 // in order, and the cleanup that runs however the sort ends.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/memory_budget.h"
 #include "sortprog/engine_state.h"
-#include "sortprog/memory_budget.h"
 
 namespace {
 
@@ -187,7 +189,8 @@ SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, Le
   e.itemSize = itemSize;
   e.less = lessFunction;
   if (itemSize <= 1) return e.result = kSortBadItemSize;
-  e.size = sortSizing(itemSize, sortMemoryBudget());
+  const uint64_t budget = platform::memoryBudget().sortMemory();
+  e.size = sortSizing(itemSize, static_cast<int64_t>(std::min<uint64_t>(budget, INT64_MAX)));
   if (e.size.itemsPerPage <= 0) return e.result = kSortNoMemory;
   if (!allocateBuffers()) {
     releaseBuffers();

@@ -14,7 +14,8 @@
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "sortprog/engine.h"
-#include "sortprog/memory_budget.h"
+#include "platform/memory_budget.h"
+#include "sort_services.h"
 
 namespace fs = std::filesystem;
 
@@ -48,8 +49,6 @@ class SortEngineTest : public ::testing::Test {
     fs::current_path(dir_);
   }
   void TearDown() override {
-    setSortMemoryBudget(0);
-    platform::setFileSystem(nullptr);
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
@@ -93,6 +92,7 @@ class SortEngineTest : public ::testing::Test {
   bool outputCalled = false;
   bool workFileDuringOutput = false;
   fs::path home_, dir_;
+  SortServices services;
 };
 
 std::vector<Item> itemsWithKeys(const std::vector<uint32_t>& keys) {
@@ -136,8 +136,8 @@ TEST(SortSizing, FormulasOverBudgets) {
       {40, 2000 + 80 + 63 * 128, 3, 20, 2560, 64},  // 21 blocks, lowered to 20
       {393, 2000 + 786 + 128 * 3 - 1, 3, 0, 0, 0},  // no whole block per page
       {393, 1000, 3, 0, 0, 0},                       // less than the fixed part
-      {393, kDefaultSortMemory, 245, 508, 65'024, 165},
-      {249, kDefaultSortMemory, 245, 508, 65'024, 261},
+      {393, platform::kDefaultSortMemory, 245, 508, 65'024, 165},
+      {249, platform::kDefaultSortMemory, 245, 508, 65'024, 261},
       {393, int64_t{1} << 40, kSortSlotRoom, 508, 65'024, 165},  // capped at the slot table
       {393, int64_t{kSortSlotRoom} * 65534 + 786 + 2000, kSortSlotRoom, 508, 65'024, 165},
   };
@@ -153,7 +153,7 @@ TEST(SortSizing, FormulasOverBudgets) {
 
 TEST(SortSizing, DefaultBudgetHoldsAFullCourseDatabase) {
   for (int recordSize : {393, 249}) {
-    SortSizing s = sortSizing(recordSize, kDefaultSortMemory);
+    SortSizing s = sortSizing(recordSize, platform::kDefaultSortMemory);
     EXPECT_GE(int64_t{s.pageCount} * s.itemsPerPage, 32'767) << recordSize;
   }
 }
@@ -161,7 +161,7 @@ TEST(SortSizing, DefaultBudgetHoldsAFullCourseDatabase) {
 // ------------------------------------------------------------ sorting
 
 TEST_F(SortEngineTest, SortsEveryOrderThroughTheWorkFile) {
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   for (const char* order : {"ascending", "descending", "equal", "random", "organ pipe"}) {
     for (int n : {2, 5, 10, 30, 101, 400}) {
       SCOPED_TRACE(std::string(order) + " " + std::to_string(n));
@@ -174,7 +174,7 @@ TEST_F(SortEngineTest, SortsEveryOrderThroughTheWorkFile) {
 }
 
 TEST_F(SortEngineTest, NoItemsAndOneItem) {
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   EXPECT_EQ(kSortDone, sort({}));
   EXPECT_TRUE(outputCalled);
   EXPECT_TRUE(out.empty());
@@ -202,7 +202,7 @@ TEST_F(SortEngineTest, WorkFileOnlyWhenTheSlotsAreFull) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.itemSize) + " x " + std::to_string(c.items));
-    setSortMemoryBudget(c.budget);
+    services.setSortMemoryBudget(c.budget);
     std::vector<Item> items;
     for (int k = 0; k < c.items; ++k)
       items.push_back(makeItem(static_cast<uint32_t>((k * 7919) % c.items), static_cast<uint32_t>(k), c.itemSize));
@@ -221,7 +221,7 @@ TEST_F(SortEngineTest, WorkFileOnlyWhenTheSlotsAreFull) {
 
 // The work file is created when the first item that needs it is submitted.
 TEST_F(SortEngineTest, WorkFileCreatedAtTheFirstItemBeyondTheSlots) {
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   std::vector<bool> existedAfter;
   runSort(
       kSmallItem,
@@ -251,14 +251,14 @@ TEST_F(SortEngineTest, IllegalItemSizeCallsNothing) {
 }
 
 TEST_F(SortEngineTest, BudgetTooSmallForOneItemCallsNothing) {
-  setSortMemoryBudget(2000 + 2 * 393 + 3 * 128);  // 3 pages of one block: 128 bytes hold no 393-byte item
+  services.setSortMemoryBudget(2000 + 2 * 393 + 3 * 128);  // 3 pages of one block: 128 bytes hold no 393-byte item
   bool called = false;
   EXPECT_EQ(kSortNoMemory, runSort(393, [&] { called = true; }, keyLess, [&] { called = true; }));
   EXPECT_FALSE(called);
 }
 
 TEST_F(SortEngineTest, WorkFileThatCannotBeCreated) {
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   fs::create_directory(kWorkFile);
   int submitted = 0;
   bool outputCalledHere = false;
@@ -290,10 +290,10 @@ class ShortReadFileSystem : public platform::FaultInjectingFileSystem {
 };
 
 TEST_F(SortEngineTest, ShortPageReadIsAReadError) {
-  setSortMemoryBudget(2000 + 2 * kSmallItem + 2 * 384);  // 3 pages of 2 blocks
+  services.setSortMemoryBudget(2000 + 2 * kSmallItem + 2 * 384);  // 3 pages of 2 blocks
   std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
   ShortReadFileSystem shortReads(*real);
-  platform::setFileSystem(&shortReads);
+  services.setFileSystem(&shortReads);
   std::vector<Item> items = itemsWithKeys(keysInOrder("descending", 60));
   EXPECT_EQ(kSortReadError, sort(items));
   EXPECT_FALSE(outputCalled);
@@ -303,8 +303,8 @@ TEST_F(SortEngineTest, ShortPageReadIsAReadError) {
 TEST_F(SortEngineTest, FailedPageWriteIsAWriteError) {
   std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
   platform::FaultInjectingFileSystem faulty(*real);
-  platform::setFileSystem(&faulty);
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setFileSystem(&faulty);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   std::vector<Item> items = itemsWithKeys(keysInOrder("random", 60));
   // The first write (a filler page at the creation) and one during the sort.
   for (int failAt : {1, 12}) {
@@ -320,8 +320,8 @@ TEST_F(SortEngineTest, FailedPageWriteIsAWriteError) {
 TEST_F(SortEngineTest, ErrorDuringOutputEndsTheOutput) {
   std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
   platform::FaultInjectingFileSystem faulty(*real);
-  platform::setFileSystem(&faulty);
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setFileSystem(&faulty);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   std::vector<Item> items = itemsWithKeys(keysInOrder("random", 60));
   faulty.failCall(0, 0, "read");  // only counts the reads
   int reads = 0;
@@ -339,7 +339,7 @@ TEST_F(SortEngineTest, ErrorDuringOutputEndsTheOutput) {
 }
 
 TEST_F(SortEngineTest, RunTimeErrorInTheInputStillErasesTheWorkFile) {
-  setSortMemoryBudget(kThreeSmallSlots);
+  services.setSortMemoryBudget(kThreeSmallSlots);
   EXPECT_THROW(runSort(
                    kSmallItem,
                    [] {

@@ -13,7 +13,8 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "sortprog/memory_budget.h"
+#include "platform/memory_budget.h"
+#include "sort_services.h"
 #include "sortprog/sort_program.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +48,6 @@ class SortProgramTest : public ::testing::Test {
     fs::current_path(dir_);
   }
   void TearDown() override {
-    setSortMemoryBudget(0);
-    platform::setFileSystem(nullptr);
     fs::current_path(home_);
     fs::remove_all(dir_);
   }
@@ -80,6 +79,7 @@ class SortProgramTest : public ::testing::Test {
 
   platform::HeadlessMachine m;
   fs::path home_, dir_;
+  SortServices services;
 };
 
 TEST_F(SortProgramTest, ScreenWithRecords) {
@@ -156,7 +156,7 @@ TEST_F(SortProgramTest, RecordsInOrderComeBackUnchanged) {
   std::vector<std::string> records;
   for (int k = 0; k < 600; ++k) records.push_back(record("Course " + std::to_string(1000 + k), 393, k));
   put("OVERVIEW.DAT", join(records));
-  setSortMemoryBudget(100'000);  // through the work file
+  services.setSortMemoryBudget(100'000);  // through the work file
   EXPECT_EQ(0, run());
   EXPECT_TRUE(get("OVERVIEW.DAT") == join(records));
   EXPECT_EQ("Done with sort.", row(14));
@@ -181,7 +181,7 @@ TEST_F(SortProgramTest, WorkFileThatCannotBeCreatedLeavesTheDatabase) {
   for (int k = 0; k < 700; ++k) all += record("C" + std::to_string(700 - k), 393, k);
   put("OVERVIEW.DAT", all);
   fs::create_directory("SOWRK.$$$");
-  setSortMemoryBudget(100'000);
+  services.setSortMemoryBudget(100'000);
   EXPECT_EQ(0, run());
   EXPECT_EQ("Done with input " + kLine + " sorting 700 records . . .", row(9));
   EXPECT_EQ("Error:  directory full or invalid path name", row(12));
@@ -211,9 +211,9 @@ TEST_F(SortProgramTest, FailureWhileRewritingLeavesTheDatabase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("OVERVIEW.DAT", all);
-    setSortMemoryBudget(100'000);
+    services.setSortMemoryBudget(100'000);
     platform::FaultInjectingFileSystem faulty(*real);
-    platform::setFileSystem(&faulty);
+    services.setFileSystem(&faulty);
     int failAt = c.failAt;
     if (failAt < 0) {
       // Counted from the first call of the output phase: a dry run finds it.
@@ -233,7 +233,7 @@ TEST_F(SortProgramTest, FailureWhileRewritingLeavesTheDatabase) {
     bool shown = false;
     for (int r = 1; r <= 25; ++r) shown = shown || row(r).rfind(c.message, 0) == 0;
     EXPECT_TRUE(shown) << c.message;
-    platform::setFileSystem(nullptr);
+    services.setFileSystem(nullptr);
     EXPECT_TRUE(get("OVERVIEW.DAT") == all);
     EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
   }
