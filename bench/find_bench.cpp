@@ -3,6 +3,7 @@
 // as in time. Prints each figure beside its target (exit 1 when one is
 // missed), then runs the timing benchmarks.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,27 +28,26 @@ namespace {
 constexpr int kRecords = 32767;
 
 // Passes every call to the real file system and counts them.
-class CountingFileSystem : public platform::FileSystem {
+class CountingFileSystem : public platform::FileSystemWrapper {
  public:
-  CountingFileSystem() : inner_(platform::makePosixFileSystem()) {}
+  CountingFileSystem() : FileSystemWrapper(platform::realFileSystem()) {}
   long reads = 0, calls = 0;
   void clear() { reads = calls = 0; }
 
-  int open(const std::string& n, Mode m, int& h) override { return ++calls, inner_->open(n, m, h); }
-  int read(int h, void* b, size_t n, size_t& got) override { return ++reads, ++calls, inner_->read(h, b, n, got); }
-  int write(int h, const void* b, size_t n) override { return ++calls, inner_->write(h, b, n); }
-  int seek(int h, int64_t o) override { return ++calls, inner_->seek(h, o); }
-  int size(int h, int64_t& bytes) override { return ++calls, inner_->size(h, bytes); }
-  int truncate(int h, int64_t bytes) override { return ++calls, inner_->truncate(h, bytes); }
-  int close(int h) override { return ++calls, inner_->close(h); }
-  int remove(const std::string& n) override { return ++calls, inner_->remove(n); }
-  int rename(const std::string& f, const std::string& t) override { return ++calls, inner_->rename(f, t); }
-  int sync(int h) override { return ++calls, inner_->sync(h); }
-  int replace(const std::string& f, const std::string& t) override { return ++calls, inner_->replace(f, t); }
-  int freeSpace(const std::string& f, uint64_t& bytes) override { return ++calls, inner_->freeSpace(f, bytes); }
-
- private:
-  std::unique_ptr<platform::FileSystem> inner_;
+  int open(const std::string& n, Mode m, int& h) override { return ++calls, FileSystemWrapper::open(n, m, h); }
+  int read(int h, void* b, size_t n, size_t& got) override {
+    return ++reads, ++calls, FileSystemWrapper::read(h, b, n, got);
+  }
+  int write(int h, const void* b, size_t n) override { return ++calls, FileSystemWrapper::write(h, b, n); }
+  int seek(int h, int64_t o) override { return ++calls, FileSystemWrapper::seek(h, o); }
+  int size(int h, int64_t& bytes) override { return ++calls, FileSystemWrapper::size(h, bytes); }
+  int truncate(int h, int64_t bytes) override { return ++calls, FileSystemWrapper::truncate(h, bytes); }
+  int close(int h) override { return ++calls, FileSystemWrapper::close(h); }
+  int remove(const std::string& n) override { return ++calls, FileSystemWrapper::remove(n); }
+  int rename(const std::string& f, const std::string& t) override { return ++calls, FileSystemWrapper::rename(f, t); }
+  int sync(int h) override { return ++calls, FileSystemWrapper::sync(h); }
+  int replace(const std::string& f, const std::string& t) override { return ++calls, FileSystemWrapper::replace(f, t); }
+  int freeSpace(const std::string& f, uint64_t& bytes) override { return ++calls, FileSystemWrapper::freeSpace(f, bytes); }
 };
 
 std::string nameOf(int i) {
@@ -108,9 +108,25 @@ void findMissing() {
   if (findRecordByName("no such course")) std::abort();
 }
 
+// The whole of OVERVIEW.DAT in one read() into a buffer of its size.
+void readWholeFile() {
+  static std::vector<char> buffer(static_cast<size_t>(kRecords) * 393);
+  int fd = ::open("OVERVIEW.DAT", O_RDONLY);
+  if (fd < 0) std::abort();
+  size_t got = 0;
+  while (got < buffer.size()) {
+    ssize_t r = ::read(fd, buffer.data() + got, buffer.size() - got);
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  if (got != buffer.size()) std::abort();
+  benchmark::DoNotOptimize(buffer.data());
+}
+
 struct Figures {
   long maxBinaryReads = 0;
-  double fallbackMs = 0;
+  double fallbackMs = 0, wholeReadMs = 0;
   long fallbackReads = 0, fallbackCalls = 0;
   long endCalls = 0, beginCalls = 0, endReads = 0, beginReads = 0;
 };
@@ -127,14 +143,19 @@ Figures measure() {
     }
     f.maxBinaryReads = std::max(f.maxBinaryReads, w.fs.reads);
   }
-  // A name in no record: the binary phase, then the scan of the whole file.
-  std::vector<double> times;
-  for (int run = 0; run < 11; ++run) {
+  // A name in no record: the binary phase, then the scan of the whole file,
+  // timed in turn with one read of the same file, so that both see the same
+  // machine and the same page cache.
+  std::vector<double> finds, wholes;
+  for (int run = 0; run < 21; ++run) {
     w.fs.clear();
-    times.push_back(millisecondsOf(findMissing));
+    finds.push_back(millisecondsOf(findMissing));
+    wholes.push_back(millisecondsOf(readWholeFile));
   }
-  std::sort(times.begin(), times.end());
-  f.fallbackMs = times[times.size() / 2];
+  std::sort(finds.begin(), finds.end());
+  std::sort(wholes.begin(), wholes.end());
+  f.fallbackMs = finds[finds.size() / 2];
+  f.wholeReadMs = wholes[wholes.size() / 2];
   f.fallbackReads = w.fs.reads;
   f.fallbackCalls = w.fs.calls;
 
@@ -205,6 +226,8 @@ int main(int argc, char** argv) {
   ok &= report("records read by the binary phase, worst of every name", f.maxBinaryReads, 16, "records");
   ok &= report("find with the sequential fallback over the whole file", f.fallbackMs, 100, "ms");
   std::printf("%-58s %10ld reads, %ld file-system calls\n", "  of which", f.fallbackReads, f.fallbackCalls);
+  std::printf("%-58s %10.2f ms\n", "one read() of the same file, in the same run", f.wholeReadMs);
+  ok &= report("the find's fallback against that one read", f.fallbackMs / f.wholeReadMs, 3, "times");
   ok &= report("file-system calls for \"E\" (last record)", f.endCalls, 4, "calls");
   ok &= report("records read for \"E\"", f.endReads, 1, "records");
   ok &= report("file-system calls for \"B\" (first record)", f.beginCalls, 4, "calls");

@@ -16,18 +16,39 @@ using Where = std::source_location;
 
 // The files go through fileSystem() (platform/machine.h).
 
+// A file of fixed-size records. Reads and appends reach the file system in
+// blocks of at least kBlockBytes where that helps:
+// - Read-ahead: a read that goes on a second time in a row from the record
+//   read just before it (the next one, or after a seek the one before it, as
+//   a scan from the end does) reads a whole block in one call, forward or
+//   backward from there;
+//   reads and seeks inside that block then need no call at all. Any other
+//   read is one call for one record, so a read after a seek elsewhere costs
+//   what it always has. A write or truncate drops the block, and a block
+//   that could not be read gives way to reading the one record, so every
+//   error comes from the record the program asked for.
+// - Write-behind, only when asked for (setWriteBehind, for a file written
+//   from start to end in one go): consecutive writes are kept and written in
+//   blocks. The file then lags behind the writes, and a write error is
+//   raised by the next seek, read, truncate, flush or close instead of the
+//   write itself. Otherwise every write reaches the file system at once.
 class RecordFile {
  public:
+  static constexpr size_t kBlockBytes = 64 * 1024;
+
   explicit RecordFile(int recordSize = 1) : recordSize_(recordSize) {}
-  ~RecordFile();  // closes quietly
+  ~RecordFile();  // writes what is kept and closes, quietly
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
   void assign(const std::string& name) { name_ = name; }
   const std::string& name() const { return name_; }
-  void setRecordSize(int size) { recordSize_ = size; }
   int recordSize() const { return recordSize_; }
   bool isOpen() const { return handle_ >= 0; }
+  // Off: every read is one call for one record (for a test that watches the
+  // file system's calls to see the program's own order of reads).
+  void setReadAhead(bool on) { readAhead_ = on; }
+  void setWriteBehind(bool on) { writeBehind_ = on; }
 
   // Every operation but assign, erase and rename needs the file open: 103
   // when it is not. Opening an open file closes it first; opening, erasing or
@@ -42,6 +63,8 @@ class RecordFile {
   void seek(int64_t record, Where w = Where::current());
   void read(void* record, Where w = Where::current());   // 100 past the end
   void write(const void* record, Where w = Where::current());
+  // Writes what write-behind keeps.
+  void flush(Where w = Where::current());
   int64_t position(Where w = Where::current()) const;
   int64_t size(Where w = Where::current()) const;  // whole records
   bool eof(Where w = Where::current()) const;
@@ -55,15 +78,36 @@ class RecordFile {
 
  private:
   void open(FileSystem::Mode mode, Where w);
+  void closeQuietly();
   void checkOpen(Where w) const;
-  void moveTo(int64_t byte, bool writing, Where w);
+  int moveTo(int64_t byte);
+  void moveOrRaise(int64_t byte, bool writing, Where w);
+  int writePending();
+  bool inBlock(int64_t record) const { return record >= blockFirst_ && record < blockFirst_ + blockCount_; }
+  void dropBlock() { blockCount_ = 0; lastRead_ = -1; }
+  bool readBlock(int64_t first, int64_t count);
+  void readOne(void* record, Where w);
+  int64_t recordsPerBlock() const;
+
   std::string name_;
   int recordSize_;
   int handle_ = -1;
   bool readOnly_ = false;
   int64_t position_ = 0;
   int64_t osAt_ = -1;  // where the handle stands, in bytes; -1 unknown
-  std::vector<unsigned char> buffer_;
+  std::vector<unsigned char> buffer_;  // one record, read aside
+
+  bool readAhead_ = true;
+  std::vector<unsigned char> block_;  // whole records from blockFirst_
+  int64_t blockFirst_ = 0, blockCount_ = 0;
+  int64_t lastRead_ = -1;     // the record read last, -1 after a write
+  bool seekedSinceRead_ = false;
+  int runStep_ = 0, runSteps_ = 0;  // reads one record on (1) or back (-1), how many in a row
+  bool blockFailed_ = false;  // one record per call until the next seek
+
+  bool writeBehind_ = false;
+  std::vector<unsigned char> pending_;  // records kept from pendingFirst_
+  int64_t pendingFirst_ = 0;
 };
 
 class TextFile {

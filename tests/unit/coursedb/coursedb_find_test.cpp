@@ -46,6 +46,8 @@ class FindTest : public CourseDbTest {
     for (const std::string& n : names) records.push_back(overviewNamed(n));
     writeRecords("OVERVIEW.DAT", records);
     startModule(overviewProfile());
+    // The file system then sees the find's own order of reads, one call per record.
+    databaseState().file->setReadAhead(false);
     fs.onRead = [this] {
       if (at(11, 16, 54) == " Binary search failed. Attempting sequential search...") announced = true;
     };
