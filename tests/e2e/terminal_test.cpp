@@ -42,6 +42,21 @@ TEST_F(TerminalTest, AStackThatRunsOutStillGivesTheTerminalBack) {
   EXPECT_EQ(term.cursorShape(), Terminal::CursorShape::Block);
 }
 
+TEST_F(TerminalTest, AChildProcessGetsTheTerminalAndGivesItBack) {
+  ASSERT_TRUE(term.start(CHILD_PROCESS_HELPER, dir.path()));
+  ASSERT_TRUE(term.waitFor([&] { return term.dump().find("CHILD RUNNING") != std::string::npos; })) << term.dump();
+  EXPECT_FALSE(term.alternateScreen()) << "the child runs on the normal screen";
+  EXPECT_TRUE(term.cursorVisible());
+  term.type("ok\r");  // a line, as the child's terminal reads lines
+  ASSERT_TRUE(term.waitForText(1, 2, "status 5 error 0")) << term.dump();
+  EXPECT_TRUE(term.alternateScreen());
+  EXPECT_TRUE(term.hasText(1, 1, "PARENT PAGE")) << "the page is shown again";
+  term.type("x");
+  std::optional<int> status = term.waitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
 TEST_F(TerminalTest, BreakSignalsAndCtrlCDoNothing) {
   startAtMainMenu();
   term.send("\x03");
