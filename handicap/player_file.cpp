@@ -47,11 +47,8 @@ std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes() {
   std::array<uint8_t, kPlayerFileBytes> bytes{};
   const ScoreRecord empty = emptyScoreRecord();
   for (int slot = 0; slot < kHeaderSlot; ++slot) std::memcpy(bytes.data() + slot * kRecordSize, &empty, kRecordSize);
-  // The header starts from an empty record, as the file is created: its
-  // first 9 bytes are the blank date, not significant.
-  PlayerHeader header{};
-  std::memcpy(header.unused, &empty, sizeof header.unused);
-  header = encodeHeader(header, RingHeader{});
+  // Slot 0 holds an empty record too; the header's first 9 bytes an empty text.
+  const PlayerHeader header = encodeHeader(PlayerHeader{}, RingHeader{});
   std::memcpy(bytes.data() + kHeaderSlot * kRecordSize, &header, kRecordSize);
   return bytes;
 }
@@ -98,12 +95,6 @@ std::string removeBlanks(const std::string& text) {
   for (char c : text)
     if (c != ' ') out += c;
   return out;
-}
-
-std::string upperCaseLetters(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 PlayerFileName makePlayerFileName(const std::string& playerName) {

@@ -72,7 +72,8 @@ struct PlayerFileContents {
 // The whole file: none when it is shorter than 330 bytes or its header is
 // damaged. Bytes after the 330th are not read.
 std::optional<PlayerFileContents> decodePlayerFile(std::span<const uint8_t> bytes);
-// The bytes of a new file: 21 empty records in slots 0..20 and the header 1, 1, 1.
+// The bytes of a new file: the empty record in slots 0..20 and the header
+// 1, 1, 1 after an empty text.
 std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes();
 
 // The header after one more round was stored in slot nextSlot: nextSlot goes
@@ -99,8 +100,6 @@ struct PlayerFileName {
 };
 PlayerFileName makePlayerFileName(const std::string& playerName);
 std::string removeBlanks(const std::string& text);
-// Letters a..z in upper case, every other character as it is.
-std::string upperCaseLetters(std::string text);
 // False for a name holding a character no DOS file name may hold
 // (/ \ : * ? " < > | and control characters): such a name would reach
 // outside the working directory or name no file at all.

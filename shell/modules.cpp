@@ -3,10 +3,12 @@
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
 #include "directory/directory.h"
+#include "handicap/handicap.h"
 #include "shell/main_state.h"
 
 void registerModules() {
   ModuleEntries& entries = moduleEntries();
   entries.overview = [] { runDatabaseModule(overviewProfile()); };
   entries.directory = [] { runDatabaseModule(directoryProfile()); };
+  entries.handicap = runHandicapModule;
 }

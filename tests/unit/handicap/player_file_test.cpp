@@ -62,12 +62,6 @@ TEST(PlayerFileName, BlankNameGivesThePlaceholderAndNeedname) {
   }
 }
 
-TEST(PlayerFileName, OnlyLettersAToZAreUpperCased) {
-  EXPECT_EQ("JOHN SMITH", upperCaseLetters("john smith"));
-  EXPECT_EQ("O'NEIL-3 {X}", upperCaseLetters("o'Neil-3 {x}"));
-  EXPECT_EQ("JOHNSMIT.dat", makePlayerFileName(upperCaseLetters("john smith")).fileName);
-}
-
 TEST(PlayerFileName, NamesThatCouldReachOutsideTheWorkingDirectoryAreNoFileNames) {
   EXPECT_EQ("../XY.dat", makePlayerFileName("../X Y").fileName);
   for (const char* bad : {"../XY.dat", "A/BC.dat", "A\\B.dat", "C:X.dat", "A*.dat", "A?.dat", "\"A.dat", "<A.dat",
@@ -82,8 +76,8 @@ TEST(PlayerFileLayout, NewFileIsTwentyEmptySlotsAndTheHeaderOneOneOne) {
   ASSERT_EQ(330u, bytes.size());
   const uint8_t empty[15] = {1, ' ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (int slot = 1; slot <= 20; ++slot) EXPECT_EQ(0, std::memcmp(empty, bytes.data() + 15 * slot, 15)) << slot;
-  const uint8_t header[6] = {1, 0, 1, 0, 1, 0};
-  EXPECT_EQ(0, std::memcmp(header, bytes.data() + 21 * 15 + 9, 6));
+  const uint8_t header[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0};
+  EXPECT_EQ(0, std::memcmp(header, bytes.data() + 21 * 15, 15));
   auto contents = decodePlayerFile(bytes);
   ASSERT_TRUE(contents);
   EXPECT_EQ((RingHeader{1, 1, 1}), contents->header);

@@ -1,0 +1,209 @@
+// The score browser: the newest round first, forward and back with wrap,
+// change stored on leaving, delete stored at once, help, the notices.
+#include <filesystem>
+
+#include "handicap_fixture.h"
+
+namespace {
+
+using namespace hkeys;
+
+class BrowserTest : public HandicapTest {
+ protected:
+  void withRounds(std::vector<ScoreRecord> rounds) {
+    writeBytes("JOHNSMIT.dat", playerFileOf(rounds));
+    startAs("JOHN SMITH");
+  }
+  void withRounds(int n) {
+    std::vector<ScoreRecord> rounds;
+    for (int i = 1; i <= n; ++i) rounds.push_back(scoreRound("R" + std::to_string(i), 80 + i, 72));
+    withRounds(rounds);
+  }
+  bool browse() { return runUntilIdle(browseScores); }
+  std::string dateShown() const { return at(67, 6, 8); }
+  void leave() { type({kEsc, 'y'}); }
+};
+
+TEST_F(BrowserTest, OpensOnTheNewestAndWrapsBothWays) {
+  withRounds(3);
+  m.pause([&] {
+    EXPECT_EQ("R3      ", dateShown());
+    EXPECT_EQ(" 83", at(39, 10, 3));
+    EXPECT_EQ(" 72", at(39, 12, 3));
+    EXPECT_EQ(" 11", at(39, 14, 3));
+    const std::string commands = "       <D>el    <+>Forward    <->Back     <C>hange    <ESC> When Finished";
+    EXPECT_EQ(commands, at(2, 25, static_cast<int>(commands.size())));
+    EXPECT_EQ(0x0F, attr(2, 25));
+  });
+  m.key('+');
+  m.pause([&] { EXPECT_EQ("R1      ", dateShown()); });
+  m.key('-');
+  m.pause([&] { EXPECT_EQ("R3      ", dateShown()); });
+  m.key('-');
+  m.pause([&] { EXPECT_EQ("R2      ", dateShown()); });
+  type({kF2, kF3, 'x', kEnter});  // taken or ignored, nothing done
+  m.pause([&] { EXPECT_EQ("R2      ", dateShown()); });
+  leave();
+  EXPECT_TRUE(browse());
+  EXPECT_EQ(2, windowStack().windowDepth);
+}
+
+TEST_F(BrowserTest, TheNewestOfAWrappedRingIsBeforeNextSlot) {
+  std::vector<ScoreRecord> rounds;
+  for (int i = 1; i <= 20; ++i) rounds.push_back(scoreRound("R" + std::to_string(i), 80, 72));
+  writeBytes("JOHNSMIT.dat", playerFile(rounds, RingHeader{6, 20, 21}));
+  startAs("JOHN SMITH");
+  m.pause([&] { EXPECT_EQ("R5      ", dateShown()); });
+  leave();
+  EXPECT_TRUE(browse());
+}
+
+TEST_F(BrowserTest, ChangeShowsTheDifferentialAtOnceAndIsStoredOnlyOnLeaving) {
+  withRounds({scoreRound("92/05/01", 90, 72)});
+  const std::string before = fileBytes("JOHNSMIT.dat");
+  type({'c', 'x'});  // x: ignored by the question
+  m.pause([&] { EXPECT_EQ("Change? (Y/N) ", at(21, 11, 14)); });
+  m.key('y');
+  m.key(kEnter);
+  m.keys("85");
+  m.key(kEnter);
+  m.pause([&] { EXPECT_EQ(" 13", at(39, 14, 3)); });
+  m.key(kCtrlQ);  // ends the change, keeping it
+  m.pause([&] { EXPECT_EQ(before, fileBytes("JOHNSMIT.dat")) << "nothing written before leaving"; });
+  type({kEsc, 'n'});
+  m.pause([&] { EXPECT_EQ(before, fileBytes("JOHNSMIT.dat")); EXPECT_EQ(" 85", at(39, 10, 3)); });
+  leave();
+  ASSERT_TRUE(browse());
+  const std::string after = fileBytes("JOHNSMIT.dat");
+  EXPECT_EQ(recordBytes(scoreRound("92/05/01", 85, 72)), slotBytes(after, 1));
+  EXPECT_EQ(before.substr(30), after.substr(30)) << "the rest as it was";
+}
+
+TEST_F(BrowserTest, DeleteIsStoredAtOnceWithTheCompactedRounds) {
+  withRounds(5);
+  m.key('+');
+  m.key('+');  // slot 2
+  m.key('d');
+  m.key(kEnter);  // rings
+  m.pause([&] { EXPECT_EQ("Are you sure you want to delete this record? (Y/N) ", at(11, 11, 51)); });
+  m.key('y');
+  m.pause([&] {
+    EXPECT_EQ(1, m.bells());
+    EXPECT_EQ("R1      ", dateShown());
+    // Slots and header together: a program ended here keeps four rounds.
+    const std::string file = fileBytes("JOHNSMIT.dat");
+    EXPECT_EQ((RingHeader{5, 5, 5}), headerOf(file));
+    EXPECT_EQ(recordBytes(scoreRound("R3", 83, 72)), slotBytes(file, 2));
+    EXPECT_EQ(recordBytes(scoreRound("R5", 85, 72)), slotBytes(file, 4));
+    EXPECT_EQ(recordBytes(emptyScoreRecord()), slotBytes(file, 5));
+  });
+  m.key('-');
+  m.pause([&] { EXPECT_EQ("R5      ", dateShown()) << "four rounds left"; });
+  leave();
+  ASSERT_TRUE(browse());
+  EXPECT_EQ(playerFileOf({scoreRound("R1", 81, 72), scoreRound("R3", 83, 72), scoreRound("R4", 84, 72),
+                          scoreRound("R5", 85, 72)}),
+            fileBytes("JOHNSMIT.dat"));
+}
+
+TEST_F(BrowserTest, AChangeWaitsForLeavingEvenWhenADeletionFollows) {
+  withRounds(3);
+  type({'C', 'Y'});
+  m.keys("CHANGED");
+  type({kEsc, '-', 'D', 'Y'});  // change slot 3, delete slot 2
+  m.pause([&] {
+    const std::string file = fileBytes("JOHNSMIT.dat");
+    EXPECT_EQ(recordBytes(scoreRound("R3", 83, 72)), slotBytes(file, 2)) << "the stored round, unchanged";
+    EXPECT_EQ((RingHeader{3, 3, 3}), headerOf(file));
+  });
+  leave();
+  ASSERT_TRUE(browse());
+  EXPECT_EQ("CHANGED", reinterpret_cast<const ScoreRecord*>(fileBytes("JOHNSMIT.dat").substr(30, 15).data())->roundDate.str());
+}
+
+TEST_F(BrowserTest, DeletingTheLastRoundShowsTheNoticeAndEmptiesTheFile) {
+  withRounds(1);
+  type({'D', 'Y'});
+  m.pause([&] {
+    EXPECT_EQ("SORRY, YOU HAVE DELETED THE LAST AVALABLE RECORD", at(16, 11, 48));
+    EXPECT_EQ("A score must be entered before you can use this", at(16, 13, 47));
+    EXPECT_EQ("option. Please goto ADD A NEW SCORE TO LIST", at(16, 14, 43));
+    EXPECT_EQ("before attempting to EDIT and/or VIEW A SCORE", at(16, 15, 45));
+    EXPECT_EQ("Press Any Key....", at(31, 17, 17));
+    EXPECT_EQ(0x4F, attr(10, 10)) << "white frame on red";
+    EXPECT_EQ(' ', m.charAt(5, 5)) << "the screen behind is black";
+  });
+  m.key(' ');
+  ASSERT_TRUE(browse());
+  EXPECT_EQ(playerFileOf({}), fileBytes("JOHNSMIT.dat"));
+  EXPECT_EQ(2, windowStack().windowDepth);
+}
+
+TEST_F(BrowserTest, NoRoundStoredShowsTheNoticeAndNothingElse) {
+  withRounds(0);
+  m.pause([&] {
+    EXPECT_EQ("AN ERROR HAS OCCURRED", at(30, 11, 21));
+    EXPECT_EQ("before attempting to EDIT and/or VIEW A SCORE", at(16, 15, 45));
+  });
+  m.key(' ');
+  const std::string before = fileBytes("JOHNSMIT.dat");
+  ASSERT_TRUE(browse());
+  EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
+  EXPECT_EQ(1, m.bells());
+}
+
+TEST_F(BrowserTest, HelpFromLine49ByF1OrSemicolon) {
+  std::string help;
+  for (int line = 1; line <= 60; ++line) {
+    std::string text = "LINE " + std::to_string(line);
+    std::string record(66, '\0');
+    record[0] = static_cast<char>(text.size());
+    record.replace(1, text.size(), text);
+    help += record;
+  }
+  writeBytes("PARVELLH.hlp", help);
+  withRounds(2);
+  for (int key : {kF1, static_cast<int>(';')}) {
+    type({key});
+    m.pause([&] { EXPECT_EQ("LINE 49", at(8, 7, 7)); });
+    m.key(27);
+    m.pause([&] { EXPECT_EQ("R2      ", dateShown()); });
+  }
+  leave();
+  EXPECT_TRUE(browse());
+}
+
+// The issue's rule for a wrapped ring, through the browser and two more
+// rounds added.
+TEST_F(BrowserTest, DeletionFromAWrappedRingThenTwoRoundsAdded) {
+  std::vector<ScoreRecord> rounds;
+  for (int slot = 1; slot <= 20; ++slot) {
+    const int age = slot >= 6 ? slot - 5 : slot + 15;  // slot 6 holds the oldest
+    rounds.push_back(scoreRound("A" + std::to_string(age), 80 + age, 72));
+  }
+  writeBytes("JOHNSMIT.dat", playerFile(rounds, RingHeader{6, 20, 21}));
+  startAs("JOHN SMITH");
+  type({'-', 'D', 'Y'});  // slot 4, age 19
+  leave();
+  ASSERT_TRUE(browse());
+  std::string file = fileBytes("JOHNSMIT.dat");
+  EXPECT_EQ((RingHeader{20, 19, 20}), headerOf(file));
+  for (int slot = 1; slot <= 19; ++slot) {
+    const int age = slot <= 18 ? slot : 20;
+    EXPECT_EQ(recordBytes(scoreRound("A" + std::to_string(age), 80 + age, 72)), slotBytes(file, slot)) << slot;
+  }
+  m.keys("A21");
+  type({kEsc, 'y'});
+  m.keys("A22");
+  type({kEsc, 'n'});
+  ASSERT_TRUE(runUntilIdle(addScores));
+  file = fileBytes("JOHNSMIT.dat");
+  EXPECT_EQ((RingHeader{2, 20, 21}), headerOf(file));
+  EXPECT_EQ("A21", reinterpret_cast<const ScoreRecord*>(slotBytes(file, 20).data())->roundDate.str())
+      << "the free slot first";
+  EXPECT_EQ("A22", reinterpret_cast<const ScoreRecord*>(slotBytes(file, 1).data())->roundDate.str())
+      << "then the oldest";
+  EXPECT_EQ("A2", reinterpret_cast<const ScoreRecord*>(slotBytes(file, 2).data())->roundDate.str());
+}
+
+}  // namespace

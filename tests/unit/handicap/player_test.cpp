@@ -1,0 +1,104 @@
+// Entering the module: the name, the new-user question, the player's file
+// found, created or refused, the colours and the title.
+#include "handicap_fixture.h"
+
+namespace {
+
+using namespace hkeys;
+
+TEST_F(HandicapTest, NameWindowAndTheNewUserQuestionInTheModuleDefaults) {
+  // A colour file that would draw the windows red on green.
+  std::string cnf = "X\r\n";
+  for (int v : {4, 2, 15, 11, 4, 15, 1, 0, 7, 4, 11, 15, 2, 1}) cnf += std::to_string(v) + "\r\n";
+  writeBytes("PARVELLA.CNF", cnf);
+  m.pause([&] {
+    EXPECT_EQ("      What is your name? (First and Last)", at(15, 9, 41));
+    EXPECT_EQ(0x1F, attr(14, 8)) << "frame white on blue";
+  });
+  m.keys("john smith");
+  m.key(kEnter);
+  m.pause([&] {
+    EXPECT_EQ("Sorry, a Handicap data file does not exist for:", at(17, 7, 47));
+    EXPECT_EQ(0x1F, attr(17, 7));
+    EXPECT_EQ("JOHN SMITH", at(26, 9, 10)) << "from column 31 - 10 div 2";
+    EXPECT_EQ("Is this person a new user ? (Y/N)" + std::string(13, ' '), at(17, 11, 46));
+    EXPECT_EQ(0x1F, attr(10, 5));
+  });
+  m.key('y');
+  ASSERT_TRUE(runUntilIdle(identifyPlayer));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(newPlayerFileBytes().data()), 330), fileBytes("JOHNSMIT.dat"));
+  const HandicapModuleState& s = handicapState();
+  EXPECT_EQ("JOHN SMITH", s.playerName);
+  EXPECT_EQ("Handicap For: JOHN SMITH", s.colors.screenTitle);
+  EXPECT_EQ(4, s.colors.messageFrame) << "the colour file is loaded after the file is open";
+  ASSERT_TRUE(s.playerFile && s.playerFile->isOpen());
+}
+
+TEST_F(HandicapTest, ExistingPlayerIsOpenedWithoutAQuestion) {
+  writeBytes("JOHNSMIT.dat", playerFileOf({scoreRound("92/05/17", 87, 72)}));
+  startAs("John Smith");
+  EXPECT_EQ("JOHNSMIT.dat", handicapState().playerFileName);
+  EXPECT_EQ(0, m.bells());
+}
+
+TEST_F(HandicapTest, BlankNameOffersNeedname) {
+  m.key(kEnter);
+  m.pause([&] { EXPECT_EQ(" Please Exit and RE-ENTER your name ", at(13, 9, 36)); });
+  m.key('Y');
+  ASSERT_TRUE(runUntilIdle(identifyPlayer));
+  EXPECT_EQ("needname.dat", handicapState().playerFileName);
+  EXPECT_EQ(330u, fileBytes("needname.dat").size());
+  EXPECT_FALSE(std::filesystem::exists("PlePlea.dat")) << "the placeholder is no file name";
+  EXPECT_EQ("Handicap For:  Please Exit and RE-ENTER your name ", handicapState().colors.screenTitle);
+}
+
+TEST_F(HandicapTest, NoLetsTheNameBeMendedToAnExistingPlayer) {
+  writeBytes("ANNAANNA.dat", playerFileOf({}));
+  m.keys("ANA");
+  m.key(kEnter);
+  m.key('n');
+  m.pause([&] {
+    EXPECT_EQ("Please EDIT the above name till it is correct:", at(17, 11, 46));
+    EXPECT_EQ("ANA", at(15, 9, 3)) << "the name to edit";
+  });
+  m.extended(77);  // Right, twice: between N and A
+  m.extended(77);
+  m.key('n');  // a small letter, upper-cased
+  m.key(kEnter);
+  ASSERT_TRUE(runUntilIdle(identifyPlayer));
+  EXPECT_EQ("ANNAANNA.dat", handicapState().playerFileName);
+  EXPECT_EQ("ANNA", handicapState().playerName);
+  EXPECT_FALSE(std::filesystem::exists("ANAANA.dat"));
+}
+
+// Names whose file name would leave the working directory: the file found
+// there is not opened, and creating one is a run-time error.
+TEST_F(HandicapTest, UnsafeNamesNeverReachTheFileSystem) {
+  std::filesystem::create_directory("work");
+  std::filesystem::create_directory("A");
+  writeBytes("XY.dat", playerFileOf({scoreRound("OUTSIDE", 80, 72)}));
+  writeBytes("A/BC.dat", playerFileOf({scoreRound("INSIDE A", 80, 72)}));
+  const std::string outside = fileBytes("XY.dat"), inA = fileBytes("A/BC.dat");
+  std::filesystem::current_path("work");
+  std::filesystem::create_directory("A");
+  writeBytes("A/BC.dat", inA);
+  for (const char* name : {"../X Y", "A/B C"}) {
+    SCOPED_TRACE(name);
+    m.keys(name);
+    m.key(kEnter);
+    m.pause([&] { EXPECT_EQ("Sorry, a Handicap data file does not exist for:", at(17, 7, 47)); });
+    m.key('Y');
+    try {
+      identifyPlayer();
+      ADD_FAILURE() << "no run-time error";
+    } catch (const platform::RunTimeError& e) {
+      EXPECT_EQ(3, e.code);
+    }
+    closePlayerFile();
+  }
+  EXPECT_EQ(outside, fileBytes("../XY.dat"));
+  EXPECT_EQ(inA, fileBytes("A/BC.dat"));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator("."), {})) << "A and nothing new";
+}
+
+}  // namespace
