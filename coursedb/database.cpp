@@ -9,16 +9,26 @@ DatabaseModuleState& databaseState() {
 
 const DatabaseProfile& activeProfile() { return *databaseState().profile; }
 
-void openDatabaseFile() {
+namespace {
+// A fresh record file on the profile's file, not yet open.
+platform::RecordFile& assignDatabaseFile() {
   DatabaseModuleState& s = databaseState();
   const DatabaseProfile& p = activeProfile();
   s.file = std::make_unique<platform::RecordFile>(p.recordSize);
   s.file->assign(p.fileName);
-  if (platform::fileExists(p.fileName))
-    s.file->reset();
-  else
-    s.file->rewrite();
+  return *s.file;
 }
+}  // namespace
+
+void openDatabaseFile() {
+  platform::RecordFile& file = assignDatabaseFile();
+  if (platform::fileExists(file.name()))
+    file.reset();
+  else
+    file.rewrite();
+}
+
+void reopenDatabaseFile() { assignDatabaseFile().reset(); }
 
 void closeDatabaseFile() {
   DatabaseModuleState& s = databaseState();

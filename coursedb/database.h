@@ -41,6 +41,8 @@ std::span<uint8_t> currentRecordBytes();
 // writing record n the position is n.
 void openDatabaseFile();   // opens the profile's file, or creates it empty
 void closeDatabaseFile();
+// Opens the profile's file again after it was closed (2 when it is gone).
+void reopenDatabaseFile();
 int recordCount();         // whole records in the file
 void seekRecord(int position);
 void readRecord();         // the record at the position into currentRecord

@@ -1,0 +1,73 @@
+#include "maintenance/sort_program.h"
+
+#include <string>
+#include <vector>
+
+#include "coursedb/database.h"
+#include "platform/crt.h"
+#include "platform/machine.h"
+#include "platform/program_files.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The program files that may be the sort program, in the order they are
+// tried: the working directory's first, then those beside this program.
+std::vector<std::string> sortProgramFiles(const std::string& name) {
+  const std::string names[] = {name + ".EXE", name + ".exe", name, lowerCase(name)};
+  std::vector<std::string> folders = {"."};
+  const std::string own = platform::runningProgramFolder();
+  if (!own.empty()) folders.push_back(own);
+  std::vector<std::string> found;
+  for (const std::string& folder : folders)
+    for (const std::string& file : names) {
+      const std::string path = folder + "/" + file;
+      if (platform::isExecutableFile(path)) found.push_back(path);
+    }
+  return found;
+}
+
+void reportMissingProgram(const std::string& name) {
+  crt::write('\a');
+  crt::writeln("Sort program " + name + ".EXE not found...");
+  crt::delay(1000);
+}
+
+}  // namespace
+
+bool runCommandLine(const std::string& programPath) {
+  int exitCode = 0;
+  if (platform::childProcesses().run(programPath, {}, exitCode) != 0) return false;
+  if (exitCode != 0) crt::writeln("Exit code = " + std::to_string(exitCode));
+  return true;
+}
+
+void runSortProgram() {
+  const DatabaseModuleState& s = databaseState();
+  const std::string& name = activeProfile().sortProgram;
+  openWindow(1, 1, 79, 8, s.colors.messageFrame, s.colors.messageBackground);
+  const std::vector<std::string> programs = sortProgramFiles(name);
+  if (programs.empty()) {
+    reportMissingProgram(name);
+  } else {
+    crt::write(" Sort in progress...");
+    closeDatabaseFile();
+    // A file that is no program for this machine (a copy of another
+    // system's) gives way to the next one.
+    bool ran = false;
+    for (const std::string& program : programs)
+      if ((ran = runCommandLine(program))) break;
+    if (!ran) {
+      crt::writeln();
+      reportMissingProgram(name);
+    }
+    reopenDatabaseFile();
+  }
+  closeWindow();
+}

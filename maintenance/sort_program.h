@@ -1,0 +1,16 @@
+#pragma once
+// F5 in a course module: the database's own sort program run on it. The
+// database file is closed while the program runs and open again, at its
+// first record, afterwards.
+#include <string>
+
+// The sort program of the active profile: "PARVOSRT" looked for as
+// PARVOSRT.EXE, PARVOSRT.exe, PARVOSRT and parvosrt, in the working
+// directory first, then beside the running program. When none is there, a
+// beep and "Sort program PARVOSRT.EXE not found..." for one second, and the
+// database stays as it was.
+void runSortProgram();
+// Runs the program at programPath with no arguments, the terminal handed
+// over, and writes "Exit code = " and its exit code when that is not 0.
+// False when the program could not be started.
+bool runCommandLine(const std::string& programPath);
