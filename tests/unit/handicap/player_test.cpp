@@ -101,4 +101,27 @@ TEST_F(HandicapTest, UnsafeNamesNeverReachTheFileSystem) {
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator("."), {})) << "A and nothing new";
 }
 
+// No colour file yet: the dialog runs once the player's file is open, with
+// the module defaults, the main menu's labels and 3-character fields, and
+// saves the module's title.
+TEST_F(HandicapTest, MissingColourFileRunsTheDialogAfterTheFileIsOpen) {
+  std::filesystem::remove("PARVELLA.CNF");
+  writeBytes("ANNAANNA.dat", playerFileOf({}));
+  m.keys("ANNA");
+  m.key(kEnter);
+  m.pause([&] {
+    EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
+    EXPECT_TRUE(handicapState().playerFile && handicapState().playerFile->isOpen());
+  });
+  m.keys("1234");  // at most 3 characters: the 4 beeps
+  m.key(kCtrlQ);  // ends the field too; 123 is out of range, so it is asked again
+  m.keys("0");
+  for (int slot = 1; slot <= 11; ++slot) m.key(kEnter);
+  ASSERT_TRUE(runUntilIdle(identifyPlayer));
+  const std::string cnf = fileBytes("PARVELLA.CNF");
+  EXPECT_EQ("Handicap For: ANNA\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n11\r\n15\r\n2\r\n1\r\n", cnf);
+  EXPECT_EQ(1u, m.tones().size()) << "the fourth digit did not fit";
+}
+
+
 }  // namespace
