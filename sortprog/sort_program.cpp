@@ -59,6 +59,7 @@ void outputRecords() {
   line("Rewriting file . . .");
   s.output = std::make_unique<platform::RecordFile>(s.program->recordSize);
   s.output->assign(sortedFileName(*s.program));
+  s.output->setWriteBehind(true);  // written from start to end in one go
   s.output->rewrite();
   int32_t written = 0;
   while (!outputFinished()) {

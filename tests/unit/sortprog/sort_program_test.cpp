@@ -225,8 +225,9 @@ TEST_F(SortProgramTest, FailureWhileRewritingLeavesTheDatabase) {
       }
       before = faulty.calls();
       put("OVERVIEW.DAT", all);
-      // The output writes 700 records; the work file reads come after the input's.
-      failAt = std::string(c.call) == "write" ? before - 350 : before + failAt;
+      // The last write is the sorted file's last; the last reads are the
+      // work file's, during the output.
+      failAt = std::string(c.call) == "write" ? before : before + failAt;
     }
     faulty.failCall(failAt, c.err, c.call);
     EXPECT_EQ(c.exitCode, run());
