@@ -31,8 +31,16 @@
 namespace platform {
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+// Every signal whose default action ends the process gives the terminal back
+// first, then ends it as that signal would. The ending signals sent from
+// outside (the real-time ones as well):
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// The ones raised by a failing instruction or by the program itself:
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGSYS, SIGTRAP};
+// A file grown to its size limit and a pipe with no reader end nothing: the
+// write fails instead, and that is a run-time error like any other.
+constexpr int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
 
 struct TerminalState {
   std::atomic<bool> active{false};  // the terminal is in the program's modes
@@ -47,7 +55,7 @@ struct TerminalState {
   std::unique_ptr<TerminalGraphics> graphics;
   RealClock clock;
   std::string programName = "parvella";
-  struct sigaction savedActions[64] = {};
+  struct sigaction savedActions[NSIG] = {};
   bool atExitInstalled = false;
 };
 
@@ -95,12 +103,7 @@ void restoreFromSignal() {
   writeAll(t.resetSequence, t.resetLength);
 }
 
-void onEndSignal(int sig) {
-  restoreFromSignal();
-  _exit(128 + sig);
-}
-
-void onCrashSignal(int sig) {
+void onEndingSignal(int sig) {
   restoreFromSignal();
   signal(sig, SIG_DFL);
   ::raise(sig);  // delivered with the default action once the handler returns
@@ -118,6 +121,7 @@ sigset_t endSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kEndSignals) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
   return set;
 }
 
@@ -140,15 +144,19 @@ void installHandlers() {
   alt.ss_sp = crashStack;
   alt.ss_size = sizeof crashStack;
   bool haveAltStack = sigaltstack(&alt, nullptr) == 0;
-  for (int sig : kEndSignals) setHandler(sig, onEndSignal);
-  for (int sig : kCrashSignals) setHandler(sig, onCrashSignal, haveAltStack ? SA_ONSTACK : 0);
+  for (int sig : kEndSignals) setHandler(sig, onEndingSignal);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) setHandler(sig, onEndingSignal);
+  for (int sig : kCrashSignals) setHandler(sig, onEndingSignal, haveAltStack ? SA_ONSTACK : 0);
+  for (int sig : kIgnoredSignals) setHandler(sig, SIG_IGN);
   setHandler(SIGWINCH, onWindowSize, SA_RESTART);
 }
 
 void restoreHandlers() {
   TerminalState& t = term();
   for (int sig : kEndSignals) sigaction(sig, &t.savedActions[sig], nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &t.savedActions[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &t.savedActions[sig], nullptr);
+  for (int sig : kIgnoredSignals) sigaction(sig, &t.savedActions[sig], nullptr);
   sigaction(SIGWINCH, &t.savedActions[SIGWINCH], nullptr);
 }
 

@@ -180,6 +180,10 @@ bool Terminal::start(const std::string& program, const std::string& dir, const s
     if (chdir(dir.c_str()) != 0) _exit(126);
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // a crash test leaves no core file
+    if (fileSizeLimit >= 0) {
+      rlimit fileSize{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
     setenv("TERM", term.c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("COLUMNS");

@@ -53,6 +53,10 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // The largest file the program may write, in bytes (none when negative);
+  // set before start.
+  long fileSizeLimit = -1;
+
   // Starts the program in dir with TERM=term and a UTF-8 locale.
   bool start(const std::string& program, const std::string& dir, const std::string& term = "xterm-256color",
              const std::vector<std::string>& extraEnv = {});

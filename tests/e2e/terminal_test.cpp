@@ -29,8 +29,52 @@ TEST_P(EndSignals, PutTheTerminalBack) {
   EXPECT_TRUE(menuGone(term)) << term.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, EndSignals, testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+// Every signal whose default action ends the process.
+INSTANTIATE_TEST_SUITE_P(Terminal, EndSignals,
+                         testing::Values(SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGIO, SIGPWR,
+                                         SIGSTKFLT, SIGRTMIN, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& p) {
+                           const char* name = sigabbrev_np(p.param);
+                           return name ? std::string(name) : "RT" + std::to_string(p.param);
+                         });
+
+class IgnoredSignals : public TerminalTest, public testing::WithParamInterface<int> {};
+
+TEST_P(IgnoredSignals, EndNothing) {
+  startAtMainMenu();
+  kill(term.pid(), GetParam());
+  term.pump(300);
+  ASSERT_TRUE(term.running());
+  EXPECT_TRUE(term.alternateScreen());
+  term.down();
+  EXPECT_TRUE(term.waitForText(26, 13, "\u25BA GOLF COURSE DIRECTORY", 3000)) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, IgnoredSignals, testing::Values(SIGPIPE, SIGXFSZ),
                          [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
+
+// A record added when the file may grow no further: the failed write is
+// reported (101) and the module starts again; the program goes on.
+TEST_F(TerminalTest, FileSizeLimitIsAFailedWrite) {
+  // Ten records, and room for the first 23 bytes of one more.
+  dir.write("OVERVIEW.DAT", std::string(10 * 393, ' '));
+  term.fileSizeLimit = 10 * 393 + 23;
+  startAtMainMenu();
+  term.enter();
+  ASSERT_TRUE(term.waitForText(7, 7, "Number of records =   10")) << term.dump();
+  term.functionKey(9);
+  ASSERT_TRUE(term.waitForText(11, 25, "Press <ESC> When Finished")) << term.dump();
+  term.type("ASPEN GLEN");
+  term.enter();
+  term.esc();
+  ASSERT_TRUE(term.waitForText(11, 12, " Code    = 101")) << term.dump();
+  EXPECT_TRUE(term.hasText(11, 11, " Disk write error."));
+  ASSERT_TRUE(term.running());
+  term.enter();
+  EXPECT_TRUE(term.waitForText(7, 5, "Course Overview and Costs")) << term.dump();
+  EXPECT_TRUE(term.running());
+}
 
 TEST_F(TerminalTest, AStackThatRunsOutStillGivesTheTerminalBack) {
   ASSERT_TRUE(term.start(STACK_OVERFLOW_HELPER, dir.path()));
