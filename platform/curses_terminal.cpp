@@ -81,6 +81,11 @@ void appendCapability(std::string& out, const char* s) {
 
 const char* capability(const char* name) { return tigetstr(const_cast<char*>(name)); }
 
+bool hasCursorAddressing() {
+  const char* cup = capability("cup");
+  return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+}
+
 void prepareResetSequence() {
   TerminalState& t = term();
   std::string seq;
@@ -211,6 +216,18 @@ bool start() {
   if (t.screen == nullptr) {
     restoreHandlers();
     std::fprintf(stderr, "%s cannot use this terminal (set TERM).\n", t.programName.c_str());
+    return false;
+  }
+  if (!hasCursorAddressing()) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show a
+    // blank screen while the keys act blind.
+    endwin();
+    delscreen(t.screen);
+    t.screen = nullptr;
+    restoreHandlers();
+    const char* name = std::getenv("TERM");
+    std::fprintf(stderr, "%s needs a terminal that can place the cursor (TERM=%s cannot; set TERM).\n",
+                 t.programName.c_str(), name ? name : "");
     return false;
   }
   t.active = true;

@@ -196,6 +196,17 @@ TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
   EXPECT_EQ(term.cell(11, 8).fg, 11);
 }
 
+TEST_F(TerminalTest, TerminalThatCannotPlaceTheCursorIsRefused) {
+  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "dumb"));
+  std::optional<int> status = term.waitExit(5000);
+  ASSERT_TRUE(status.has_value()) << term.dump();
+  EXPECT_NE(*status, 0);
+  bool refused = false;
+  for (int row = 1; row <= Terminal::kRows; ++row)
+    if (term.row(row).find("parvella needs a terminal that can place the cursor") != std::string::npos) refused = true;
+  EXPECT_TRUE(refused) << term.dump();
+}
+
 TEST_F(TerminalTest, UnknownTerminalStillRuns) {
   ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "no-such-terminal"));
   EXPECT_TRUE(passTitleScreen(term, [&] {
