@@ -88,7 +88,12 @@ void CursesConsole::drawCell(int column, int row, uint8_t ch, uint8_t attr) {
       if (fg & 8) attrs |= A_BOLD;
       break;
     case Palette::Mono:
-      if (bg != 0) attrs |= A_REVERSE;
+      // Three backgrounds a terminal without colours can tell apart: black
+      // as plain text; blue, the windows' and input areas' own, underlined,
+      // as the monochrome adapter showed blue; every lighter one (the
+      // highlight bar, the function-key window) in reverse video and bold.
+      if (bg == 1) attrs |= A_UNDERLINE;
+      else if (bg != 0) attrs |= A_REVERSE | A_BOLD;
       if (fg & 8) attrs |= A_BOLD;
       invisible = (fg == bg);  // black on black, a frame of the background's colour
       break;

@@ -303,6 +303,7 @@ Cell Terminal::cell(int column, int row) const {
   out.bold = c.attrs.bold;
   out.blink = c.attrs.blink;
   out.reverse = c.attrs.reverse;
+  out.underline = c.attrs.underline != 0;
   out.fg = pcColor(vt_, screen_, c.fg);
   out.bg = pcColor(vt_, screen_, c.bg);
   if (out.bold && out.fg < 8) out.fg += 8;

@@ -41,7 +41,7 @@ struct Cell {
   char32_t ch = U' ';
   int fg = 7;
   int bg = 0;
-  bool bold = false, blink = false, reverse = false;
+  bool bold = false, blink = false, reverse = false, underline = false;
 };
 
 class Terminal {

@@ -175,14 +175,52 @@ TEST_F(TerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   EXPECT_EQ(key.bg, 4);
 }
 
-TEST_F(TerminalTest, MonochromeTerminalUsesReverseAndBold) {
+// How a cell looks on a terminal without colours.
+std::string rendition(const Cell& c) {
+  return std::string(c.reverse ? "reverse " : "") + (c.underline ? "underline " : "") + (c.bold ? "bold" : "");
+}
+
+TEST_F(TerminalTest, MonochromeTerminalUsesReverseUnderlineAndBold) {
   startAtMainMenu("vt100");
-  Cell title = term.cell(34, 3);
-  EXPECT_TRUE(title.reverse);
+  Cell title = term.cell(34, 3);  // light green on blue
+  EXPECT_TRUE(title.underline);
   EXPECT_TRUE(title.bold);
-  Cell pattern = term.cell(11, 8);
+  Cell pattern = term.cell(11, 8);  // light cyan on black
   EXPECT_FALSE(pattern.reverse);
+  EXPECT_FALSE(pattern.underline);
   EXPECT_TRUE(pattern.bold);
+}
+
+// The highlight bar, the entries beside it, the message windows and the
+// input areas stay apart from each other and from plain text.
+TEST_F(TerminalTest, MonochromeTerminalKeepsTheBarAndTheAreasDistinct) {
+  startAtMainMenu("vt100");
+  const Cell bar = term.cell(30, 12), entry = term.cell(30, 13);
+  EXPECT_TRUE(bar.reverse && bar.bold) << rendition(bar);
+  EXPECT_NE(rendition(bar), rendition(entry));
+  term.down();
+  ASSERT_TRUE(term.waitFor([&] { return term.cell(30, 13).reverse; }, 3000)) << term.dump();
+  EXPECT_NE(rendition(term.cell(30, 13)), rendition(term.cell(30, 12)));
+  EXPECT_NE(rendition(term.cell(30, 13)), rendition(term.cell(30, 14)));
+  // The question window over plain text.
+  term.esc();
+  ASSERT_TRUE(term.waitForText(16, 9, " Are you sure you want to exit? (Y/N) ")) << term.dump();
+  EXPECT_NE(rendition(term.cell(20, 9)), rendition(term.cell(11, 8)));
+  EXPECT_NE(rendition(term.cell(20, 9)), "");
+  term.type("n");
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(16, 9, " Are you sure"); }, 3000)) << term.dump();
+
+  term.up();
+  term.enter();
+  ASSERT_TRUE(term.waitForText(7, 5, "Course Overview and Costs")) << term.dump();
+  term.functionKey(9);
+  ASSERT_TRUE(term.waitForText(11, 25, "Press <ESC> When Finished")) << term.dump();
+  term.waitQuiet(100);
+  // The course name's input area beside its label, and the form's blank.
+  const Cell area = term.cell(20, 5), label = term.cell(4, 5), blank = term.cell(2, 10);
+  EXPECT_NE(rendition(area), rendition(blank)) << term.dump();
+  EXPECT_NE(rendition(area), "bold");
+  EXPECT_NE(rendition(area), rendition(label));
 }
 
 TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
