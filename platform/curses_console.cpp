@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -109,7 +111,7 @@ void CursesConsole::drawCell(int column, int row, uint8_t ch, uint8_t attr) {
 void CursesConsole::present(const VideoPage& page) {
   if (&page != &last_) last_ = page;
   haveLast_ = true;
-  if (LINES < VideoPage::kRows || COLS < VideoPage::kColumns) {
+  if (tooSmall()) {
     drawNotice();
     return;
   }
@@ -152,20 +154,47 @@ void CursesConsole::placeCursor(const VideoPage& page) {
   }
 }
 
+namespace {
+
+// The words of the text in lines of at most width columns; a word longer
+// than a line is cut.
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    for (; word.size() > width; word.erase(0, width)) lines.push_back(word.substr(0, width));
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+bool CursesConsole::tooSmall() const { return LINES < VideoPage::kRows || COLS < VideoPage::kColumns; }
+
 void CursesConsole::drawNotice() {
   if (!noticeShown_ || shownValid_) {
     erase();
-    // One line where it fits, else two.
-    static const char* const oneLine[] = {"Please enlarge the terminal to 80 x 25"};
-    static const char* const twoLines[] = {"Please enlarge the terminal", "to 80 x 25"};
-    bool fits = COLS >= static_cast<int>(std::strlen(oneLine[0]));
-    const char* const* lines = fits ? oneLine : twoLines;
-    int count = fits ? 1 : 2;
-    int top = std::max(0, (LINES - count) / 2);
-    for (int i = 0; i < count; ++i) {
-      int len = static_cast<int>(std::strlen(lines[i]));
-      int col = std::max(0, (COLS - len) / 2);
-      mvaddnstr(top + i, col, lines[i], COLS - col);
+    // Wrapped to the terminal's width and centred, however small it is.
+    const std::vector<std::string> lines =
+        wrapped("Please enlarge the terminal to 80 x 25", static_cast<size_t>(std::max(COLS, 1)));
+    const int count = static_cast<int>(lines.size());
+    const int top = std::max(0, (LINES - count) / 2);
+    for (int i = 0; i < count && top + i < LINES; ++i) {
+      const int len = static_cast<int>(lines[static_cast<size_t>(i)].size());
+      const int col = std::max(0, (COLS - len) / 2);
+      mvaddnstr(top + i, col, lines[static_cast<size_t>(i)].c_str(), COLS - col);
     }
     noticeShown_ = true;
     shownValid_ = false;
@@ -213,6 +242,11 @@ void CursesConsole::readInput(int timeoutMs) {
     }
   }
   if (decoder_.pending() && nowMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
+  // Keys typed while only the notice shows would act on a screen the user
+  // cannot see: they are dropped.
+  if (noticeShown_)
+    while (decoder_.take() >= 0) {
+    }
 }
 
 bool CursesConsole::waitInput(int timeoutMs) {

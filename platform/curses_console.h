@@ -41,6 +41,8 @@ class CursesConsole final : public Console {
   enum class Palette { Mono, Eight, Sixteen };
   void setUpColors();
   void drawCell(int column, int row, uint8_t ch, uint8_t attr);
+  // The terminal is smaller than the page: only the notice shows.
+  bool tooSmall() const;
   void drawNotice();
   void placeCursor(const VideoPage& page);
   void readInput(int timeoutMs);

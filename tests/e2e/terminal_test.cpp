@@ -2,6 +2,7 @@
 // cursor, signals, a window of the wrong size, how keys arrive.
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e/parvella_fixture.h"
@@ -160,6 +161,69 @@ TEST_F(TerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
   small.pump(300);
   EXPECT_TRUE(mainMenuShown(small)) << small.dump();
   EXPECT_EQ(small.text(81, 3, 20), std::string(20, ' '));
+}
+
+// The words on the screen, in order, blanks between them.
+std::string wordsShown(Terminal& t, int rows) {
+  std::string words;
+  for (int row = 1; row <= rows; ++row) {
+    std::string r = t.row(row);
+    size_t first = r.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    r = r.substr(first, r.find_last_not_of(' ') - first + 1);
+    words += (words.empty() ? "" : " ") + r;
+  }
+  return words;
+}
+
+// Until the notice shows, a blank typed now and then passes the title
+// screen, whatever it looks like at that size.
+bool noticeShown(Terminal& t, int rows) {
+  auto lastKey = std::chrono::steady_clock::now();
+  return t.waitFor([&] {
+    if (wordsShown(t, rows) == "Please enlarge the terminal to 80 x 25") return true;
+    if (std::chrono::steady_clock::now() - lastKey > std::chrono::milliseconds(700)) {
+      t.send(" ");
+      lastKey = std::chrono::steady_clock::now();
+    }
+    return false;
+  }, 8000);
+}
+
+TEST_F(TerminalTest, NoticeWrapsToAnySize) {
+  const struct {
+    int columns, rows;
+  } sizes[] = {{79, 25}, {38, 10}, {20, 6}, {10, 8}};
+  for (const auto& size : sizes) {
+    Terminal small(size.columns, size.rows);
+    ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+    EXPECT_TRUE(noticeShown(small, size.rows))
+        << size.columns << " x " << size.rows << ":\n"
+        << small.dump();
+  }
+}
+
+// Keys typed while only the notice shows do nothing; enlarged, the screen
+// is as it was.
+TEST_F(TerminalTest, KeysBehindTheNoticeAreDropped) {
+  Terminal small(60, 20);
+  ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+  ASSERT_TRUE(passTitleScreen(small, [&] { return wordsShown(small, 20) == "Please enlarge the terminal to 80 x 25"; }))
+      << small.dump();
+  small.send("\x1b[B");
+  small.pump(100);
+  small.send("\r");
+  small.pump(100);
+  small.send("\x1b");
+  small.pump(100);
+  small.send("y");
+  small.pump(300);
+  ASSERT_TRUE(small.running());
+  small.resize(80, 25);
+  ASSERT_TRUE(reachMainMenu(small)) << small.dump();
+  EXPECT_TRUE(small.hasText(26, 12, "\u25BA COURSE OVERVIEWS AND COSTS")) << small.dump();
+  EXPECT_FALSE(small.hasText(16, 9, " Are you sure")) << small.dump();
+  EXPECT_TRUE(small.running());
 }
 
 TEST_F(TerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
