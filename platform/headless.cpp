@@ -62,7 +62,17 @@ std::string HeadlessMachine::text(int column, int row, int length) const {
 
 std::string HeadlessMachine::row(int r) const { return text(1, r, VideoPage::kColumns); }
 
-void HeadlessMachine::present(const VideoPage&) { ++presents_; }
+void HeadlessMachine::present(const VideoPage& page) {
+  ++presents_;
+  presented_ = page;
+}
+
+std::string HeadlessMachine::presentedRow(int row) const {
+  std::string text;
+  for (int column = 0; column < VideoPage::kColumns; ++column)
+    text.push_back(static_cast<char>(presented_.charAt(column, row - 1)));
+  return text;
+}
 
 bool HeadlessMachine::waitInput(int timeoutMs) {
   if (!typed_.empty()) return true;

@@ -55,6 +55,8 @@ class HeadlessMachine : public Console, public Clock {
   int bells() const { return bells_; }
   const std::vector<int>& tones() const { return tones_; }  // every tone switched on, in Hz
   int presents() const { return presents_; }
+  // A row of the page as it was last presented: what a terminal would show.
+  std::string presentedRow(int row) const;
   int64_t totalSleptMs() const { return slept_; }
 
   // Console
@@ -90,6 +92,7 @@ class HeadlessMachine : public Console, public Clock {
   int64_t pendingAt_ = 0;
   int64_t slept_ = 0;
   int bells_ = 0, presents_ = 0, suspends_ = 0, resumes_ = 0;
+  VideoPage presented_;
   std::vector<int> tones_;
 };
 

@@ -7,6 +7,10 @@
 #include "toolkit/menu.h"
 #include "toolkit/windows.h"
 
+namespace {
+constexpr int kHaltMessageMs = 1000;
+}  // namespace
+
 platform::RunTimeError heapOverflow(std::source_location where) {
   return platform::RunTimeError{203, platform::ErrorPlace::of(where)};
 }
@@ -62,6 +66,9 @@ void runUnderRecovery() {
       // A halt before the exit screen restarts the loop (and the module that
       // was running); after it, the program ends.
       if (state.exitScreenShown) return;
+      // Its message on the bottom row stays readable for a moment before
+      // the restart draws over it.
+      crt::delay(kHaltMessageMs);
       failedAtStartUp = false;
       continue;
     }

@@ -12,6 +12,7 @@
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
+#include "toolkit/editor.h"
 #include "toolkit/menu.h"
 
 class RecoveryTest : public MainProgramTest {
@@ -64,6 +65,35 @@ TEST_F(RecoveryTest, ErrorInAModuleIsReportedThenTheModuleStartsAgain) {
   EXPECT_EQ("Main Menu", at(34, 3, 9));
   EXPECT_EQ(2, windowStack().windowDepth);
   EXPECT_EQ(1, mainState().menuSelection);
+}
+
+// Ctrl-C in a module's field: "Program terminated by user" reaches the
+// screen and stays there for a second before the module starts again.
+TEST_F(RecoveryTest, CtrlCMessageIsShownBeforeTheModuleStartsAgain) {
+  static platform::HeadlessMachine* machine;
+  static int runs;
+  static std::string rowAtRestart;
+  static int64_t sleptAtRestart;
+  machine = &m;
+  runs = 0;
+  moduleEntries().overview = [] {
+    if (++runs == 1) {
+      std::string text;
+      KeyCode last;
+      editLine(text, 10, 5, 5, allowedCharacters(), fieldTerminators(), last);
+    } else if (runs == 2) {
+      rowAtRestart = machine->presentedRow(25);
+      sleptAtRestart = machine->totalSleptMs();
+    }
+  };
+  m.key(13);
+  int64_t sleptAtCtrlC = 0;
+  m.pause([&] { sleptAtCtrlC = m.totalSleptMs(); });
+  m.key(3);
+  runUntilIdle();
+  ASSERT_EQ(2, runs);
+  EXPECT_EQ("Program terminated by user" + std::string(54, ' '), rowAtRestart);
+  EXPECT_GE(sleptAtRestart - sleptAtCtrlC, 1000);
 }
 
 TEST_F(RecoveryTest, AddressIsStableForTheSamePlace) {
