@@ -4,6 +4,7 @@
 // (platform/curses_console.h, platform/real_clock.h) and a test twin
 // (platform/headless.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/video_page.h"
@@ -18,12 +19,15 @@ class Console {
   virtual ~Console() = default;
   // Sends what changed in the page since the last present.
   virtual void present(const VideoPage& page) = 0;
-  // Waits until a key code is available or timeoutMs has passed (negative:
-  // no limit, 0: only looks). True when a code is available.
+  // Waits until a key code or a pasted text is available or timeoutMs has
+  // passed (negative: no limit, 0: only looks). True when one is available.
   virtual bool waitInput(int timeoutMs) = 0;
   // The next DOS key byte (an extended key comes as 0, then its scan code),
-  // or -1 when none is available.
+  // or -1 when none is available. A pasted text before it is dropped.
   virtual int takeKey() = 0;
+  // The text pasted on the terminal when that is the next input, taken
+  // whole; nothing when the next input is a key or there is none.
+  virtual std::optional<std::string> takePaste() { return std::nullopt; }
   // Lets the time pass, keeping what the user types for later.
   virtual void sleep(int ms) = 0;
   virtual void bell() = 0;

@@ -152,14 +152,31 @@ std::string rightAligned(long value, int width) {
 
 bool keyPressed() { return machine().console->waitInput(0); }
 
+namespace {
+// Until a key or a pasted text is waiting, the page presented first.
+void waitForInput(platform::Console& c) {
+  if (c.waitInput(0)) return;
+  presentDisplay();
+  while (!c.waitInput(-1)) {
+  }
+}
+}  // namespace
+
 char readKey() {
   platform::Console& c = *machine().console;
-  if (!c.waitInput(0)) {
-    presentDisplay();
-    while (!c.waitInput(-1)) {
-    }
+  for (;;) {
+    waitForInput(c);
+    const int k = c.takeKey();  // a pasted text in the way is dropped
+    if (k >= 0) return static_cast<char>(k);
   }
-  return static_cast<char>(c.takeKey());
+}
+
+std::optional<std::string> readWholeKeyOrPaste(Key& key) {
+  platform::Console& c = *machine().console;
+  waitForInput(c);
+  if (std::optional<std::string> pasted = c.takePaste()) return pasted;
+  key = readWholeKey();
+  return std::nullopt;
 }
 
 Key readWholeKey() {

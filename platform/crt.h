@@ -4,6 +4,7 @@
 // reading; delays and the speaker. Positions given to gotoXY and returned by
 // whereX/whereY are 1-based and relative to the text window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ char readKey();      // waits; one code: an extended key gives 0, then its scan 
 // Waits for a key and reads it whole: a 0 with a code waiting behind it is
 // an extended key with that scan code; a 0 alone is the character 0.
 Key readWholeKey();
+// Waits for a key or a text pasted on the terminal: the pasted text when
+// that came first, else nothing and the key read whole into key. Every
+// other reader drops a paste.
+std::optional<std::string> readWholeKeyOrPaste(Key& key);
 // Presents the page and waits until a key is waiting or the monotonic clock
 // has reached deadlineMs. True when a key is waiting.
 bool waitKeyUntil(int64_t deadlineMs);

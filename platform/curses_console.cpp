@@ -51,6 +51,7 @@ CursesConsole::CursesConsole(bool utf8, ColorCapability capability, int wakeFd)
     : utf8_(utf8), capability_(capability), wakeFd_(wakeFd), decoder_(utf8) {
   cursorStyles_ = hasCapability("Ss");
   setUpColors();
+  setBracketedPaste(true);
 }
 
 void CursesConsole::setUpColors() {
@@ -220,7 +221,20 @@ int64_t CursesConsole::nowMs() const {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-void CursesConsole::readInput(int timeoutMs) {
+// Keys wait in the decoder, at most as many as the keyboard's buffer holds.
+// While the program waits for input it takes them as they come, so bytes
+// that arrived together are fed only as far as there is room; while it is
+// busy (a tone, a timed message) everything that arrives is fed, and what
+// finds the buffer full is dropped with the keyboard's bell.
+void CursesConsole::feedUnread(bool busy) {
+  size_t fed = 0;
+  while (fed < unread_.size() && (busy || decoder_.waiting() < KeyDecoder::kMaxWaiting))
+    decoder_.feed(static_cast<uint8_t>(unread_[fed++]));
+  unread_.erase(0, fed);
+  while (decoder_.takeOverflowBell()) beep();
+}
+
+void CursesConsole::readInput(int timeoutMs, bool busy) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   int n = poll(fds, wakeFd_ >= 0 ? 2 : 1, timeoutMs);
   if (n > 0 && (fds[1].revents & POLLIN)) {
@@ -230,10 +244,10 @@ void CursesConsole::readInput(int timeoutMs) {
     if (resize) resized();
   }
   if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    uint8_t buf[512];
+    char buf[512];
     ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got > 0) {
-      decoder_.feed(buf, static_cast<size_t>(got));
+      unread_.append(buf, static_cast<size_t>(got));
       lastByteMs_ = nowMs();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has gone: end as on a hang-up.
@@ -241,15 +255,17 @@ void CursesConsole::readInput(int timeoutMs) {
       _exit(128 + SIGHUP);
     }
   }
-  if (decoder_.pending() && nowMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
+  feedUnread(busy || noticeShown_);
+  if (unread_.empty() && decoder_.pending() && nowMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
   // Keys typed while only the notice shows would act on a screen the user
   // cannot see: they are dropped.
   if (noticeShown_)
-    while (decoder_.take() >= 0) {
-    }
+    while (decoder_.hasKey())
+      if (!decoder_.takePaste()) decoder_.take();
 }
 
 bool CursesConsole::waitInput(int timeoutMs) {
+  feedUnread(false);
   if (decoder_.hasKey()) return true;
   int64_t deadline = nowMs() + std::max(timeoutMs, 0);
   for (;;) {
@@ -259,18 +275,19 @@ bool CursesConsole::waitInput(int timeoutMs) {
       int64_t escapeLeft = std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now);
       wait = wait < 0 ? escapeLeft : std::min(wait, escapeLeft);
     }
-    readInput(static_cast<int>(wait));
+    readInput(static_cast<int>(wait), false);
     if (decoder_.hasKey()) return true;
     if (timeoutMs >= 0 && nowMs() >= deadline) return false;
   }
 }
 
 void CursesConsole::sleep(int ms) {
+  feedUnread(true);
   int64_t deadline = nowMs() + ms;
   for (int64_t now = nowMs(); now < deadline; now = nowMs()) {
     int64_t wait = deadline - now;
     if (decoder_.pending()) wait = std::min(wait, std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now));
-    readInput(static_cast<int>(wait));
+    readInput(static_cast<int>(wait), true);
   }
 }
 
@@ -287,10 +304,21 @@ void CursesConsole::resetCursorShape() {
   cursorStyle_ = -1;
 }
 
+// A paste comes marked, as one text, where the terminal can do that.
+void CursesConsole::setBracketedPaste(bool on) {
+  const char* s = tigetstr(const_cast<char*>(on ? "BE" : "BD"));
+  if (s != nullptr && s != reinterpret_cast<char*>(-1)) writeAll(s, std::strlen(s));
+}
+
+void CursesConsole::leaveModes() {
+  resetCursorShape();
+  setBracketedPaste(false);
+}
+
 void CursesConsole::suspend() {
   def_prog_mode();
   endwin();
-  resetCursorShape();
+  leaveModes();
 }
 
 void CursesConsole::screenOverwritten() {
@@ -301,6 +329,7 @@ void CursesConsole::screenOverwritten() {
 }
 
 void CursesConsole::resume() {
+  setBracketedPaste(true);
   reset_prog_mode();
   clearok(curscr, TRUE);
   shownValid_ = false;

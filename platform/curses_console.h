@@ -4,6 +4,8 @@
 // and decoded into DOS key codes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
@@ -23,6 +25,7 @@ class CursesConsole final : public Console {
   void present(const VideoPage& page) override;
   bool waitInput(int timeoutMs) override;
   int takeKey() override { return decoder_.take(); }
+  std::optional<std::string> takePaste() override { return decoder_.takePaste(); }
   void sleep(int ms) override;
   void bell() override;
   void tone(int hz) override;
@@ -30,10 +33,11 @@ class CursesConsole final : public Console {
   void suspend() override;
   void resume() override;
 
-  // Puts the cursor style back to the terminal's own (at the end).
-  void resetCursorShape();
+  // Puts the cursor style and the paste mode back to the terminal's own
+  // (at the end).
+  void leaveModes();
   // Bytes the keyboard sent before the console read it itself.
-  void typed(const char* bytes, size_t n) { decoder_.feed(bytes, n); }
+  void typed(const char* bytes, size_t n) { unread_.append(bytes, n); }
   // Something else wrote on the screen: the next present draws it all afresh.
   void screenOverwritten();
 
@@ -45,7 +49,12 @@ class CursesConsole final : public Console {
   bool tooSmall() const;
   void drawNotice();
   void placeCursor(const VideoPage& page);
-  void readInput(int timeoutMs);
+  void resetCursorShape();
+  void setBracketedPaste(bool on);
+  void feedUnread(bool busy);
+  // Reads what the terminal sent within timeoutMs; busy: the program is not
+  // waiting for input meanwhile.
+  void readInput(int timeoutMs, bool busy);
   void resized();
   int64_t nowMs() const;
 
@@ -55,6 +64,7 @@ class CursesConsole final : public Console {
   Palette palette_ = Palette::Mono;
   bool cursorStyles_ = false;  // the terminal takes DECSCUSR
   KeyDecoder decoder_;
+  std::string unread_;  // bytes read from the terminal, not yet decoded
   int64_t lastByteMs_ = 0;
 
   VideoPage last_;            // the page last presented

@@ -93,6 +93,7 @@ void prepareResetSequence() {
   if (cup && cup != reinterpret_cast<const char*>(-1)) appendCapability(seq, tiparm(cup, LINES - 1, 0));
   appendCapability(seq, capability("sgr0"));
   appendCapability(seq, capability("cnorm"));
+  appendCapability(seq, capability("BD"));  // bracketed paste off
   appendCapability(seq, capability("rmcup"));
   if (capability("Ss") && capability("Ss") != reinterpret_cast<const char*>(-1)) seq += "\x1b[0 q";
   seq += "\r\n";
@@ -254,7 +255,7 @@ void leaveCurses() {
   if (t.active.exchange(false)) {
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedModes);
-    if (t.console) t.console->resetCursorShape();
+    if (t.console) t.console->leaveModes();
     restoreHandlers();
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);

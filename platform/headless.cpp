@@ -19,12 +19,12 @@ HeadlessMachine::~HeadlessMachine() {
 }
 
 void HeadlessMachine::key(int code) {
-  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}, nullptr});
+  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}, nullptr, std::nullopt});
   pendingAt_ = 0;
 }
 
 void HeadlessMachine::extended(int scanCode) {
-  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}, nullptr});
+  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}, nullptr, std::nullopt});
   pendingAt_ = 0;
 }
 
@@ -36,13 +36,18 @@ void HeadlessMachine::typeAhead(const std::string& bytes) {
   for (char c : bytes) typed_.push_back(static_cast<uint8_t>(c));
 }
 
+void HeadlessMachine::paste(const std::string& text) {
+  script_.push_back({pendingAt_, {}, nullptr, text});
+  pendingAt_ = 0;
+}
+
 void HeadlessMachine::keyAt(int64_t ms, int code) {
   pendingAt_ = ms;
   key(code);
 }
 
 void HeadlessMachine::pause(std::function<void()> check) {
-  script_.push_back({0, {}, std::move(check)});
+  script_.push_back({0, {}, std::move(check), std::nullopt});
 }
 
 void HeadlessMachine::setNow(const DateTime& t) { start_ = t; }
@@ -75,7 +80,7 @@ std::string HeadlessMachine::presentedRow(int row) const {
 }
 
 bool HeadlessMachine::waitInput(int timeoutMs) {
-  if (!typed_.empty()) return true;
+  if (!typed_.empty() || pasted_) return true;
   if (timeoutMs == 0) return false;
   while (!script_.empty() && script_.front().check) {
     std::function<void()> check = std::move(script_.front().check);
@@ -92,11 +97,20 @@ bool HeadlessMachine::waitInput(int timeoutMs) {
   }
   nowMs_ = due;
   for (uint8_t b : next.bytes) typed_.push_back(b);
+  pasted_ = next.pasted;
   script_.pop_front();
   return true;
 }
 
+std::optional<std::string> HeadlessMachine::takePaste() {
+  if (!typed_.empty()) return std::nullopt;
+  std::optional<std::string> text = std::move(pasted_);
+  pasted_.reset();
+  return text;
+}
+
 int HeadlessMachine::takeKey() {
+  if (typed_.empty()) pasted_.reset();  // only a field takes a paste
   if (typed_.empty()) return -1;
   int b = typed_.front();
   typed_.pop_front();

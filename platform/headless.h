@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class HeadlessMachine : public Console, public Clock {
   void extended(int scanCode);              // 0, then the scan code
   void keys(const std::string& text);       // one character key per byte
   void typeAhead(const std::string& bytes);  // bytes waiting at once, right now
+  // A text pasted on the terminal, as the next input.
+  void paste(const std::string& text);
   // The next scripted key is typed only once the clock has reached this
   // many milliseconds after the start.
   void keyAt(int64_t ms, int code);
@@ -63,6 +66,7 @@ class HeadlessMachine : public Console, public Clock {
   void present(const VideoPage& page) override;
   bool waitInput(int timeoutMs) override;
   int takeKey() override;
+  std::optional<std::string> takePaste() override;
   void sleep(int ms) override;
   void bell() override { ++bells_; }
   void tone(int hz) override {
@@ -83,9 +87,11 @@ class HeadlessMachine : public Console, public Clock {
     int64_t atMs;
     std::vector<uint8_t> bytes;
     std::function<void()> check;
+    std::optional<std::string> pasted;
   };
   std::deque<Scripted> script_;
   std::deque<uint8_t> typed_;
+  std::optional<std::string> pasted_;  // a paste waiting, after what is typed
   ColorCapability colors_;
   DateTime start_;
   int64_t nowMs_ = 0;

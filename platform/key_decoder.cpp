@@ -9,6 +9,10 @@ namespace {
 namespace scan = keys::scan;
 constexpr uint8_t kEsc = 27;
 constexpr size_t kMaxSequence = 32;
+// Bracketed paste: CSI 200 ~, the text, CSI 201 ~.
+constexpr int kPasteStart = 200;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr size_t kMaxPasteBytes = 4096;
 
 // CSI n ~ (and rxvt's n ^, n $, n @ with modifiers).
 int tildeKey(int n) {
@@ -39,6 +43,21 @@ int letterKey(uint8_t final) {
   }
 }
 
+// The character of UTF-8 text that starts at i, which moves past it;
+// U+FFFD for a broken one.
+char32_t nextUtf8(const std::string& s, size_t& i) {
+  const uint8_t lead = static_cast<uint8_t>(s[i++]);
+  if (lead < 0x80) return lead;
+  const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xC2 && lead <= 0xDF ? 1 : 0;
+  if (more == 0) return 0xFFFD;
+  char32_t u = lead & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    u = (u << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
+  }
+  return u;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(const void* data, size_t size) {
@@ -47,24 +66,71 @@ void KeyDecoder::feed(const void* data, size_t size) {
 }
 
 int KeyDecoder::take() {
-  if (keys_.empty()) return -1;
-  int k = keys_.front();
-  keys_.pop_front();
-  return k;
+  if (scanCodeDue_ >= 0) {
+    const int scanCode = scanCodeDue_;
+    scanCodeDue_ = -1;
+    return scanCode;
+  }
+  while (!inputs_.empty() && inputs_.front().pasted) inputs_.pop_front();
+  if (inputs_.empty()) return -1;
+  const uint16_t key = inputs_.front().key;
+  inputs_.pop_front();
+  dropping_ = false;
+  if (key >= kExtended) {
+    scanCodeDue_ = key - kExtended;
+    return 0;
+  }
+  return key;
+}
+
+std::optional<std::string> KeyDecoder::takePaste() {
+  if (scanCodeDue_ >= 0 || inputs_.empty() || !inputs_.front().pasted) return std::nullopt;
+  std::string text = std::move(inputs_.front().text);
+  inputs_.pop_front();
+  dropping_ = false;
+  return text;
+}
+
+size_t KeyDecoder::available() const {
+  size_t bytes = scanCodeDue_ >= 0 ? 1 : 0;
+  for (const Input& in : inputs_)
+    if (!in.pasted) bytes += in.key >= kExtended ? 2 : 1;
+  return bytes;
+}
+
+bool KeyDecoder::takeOverflowBell() {
+  if (bellsOwed_ == 0) return false;
+  --bellsOwed_;
+  return true;
+}
+
+KeyDecoder::Input KeyDecoder::keyInput(uint16_t key) {
+  Input in;
+  in.key = key;
+  return in;
+}
+
+void KeyDecoder::queue(Input input) {
+  if (inputs_.size() >= kMaxWaiting) {
+    if (!dropping_) ++bellsOwed_;
+    dropping_ = true;
+    return;
+  }
+  inputs_.push_back(std::move(input));
 }
 
 void KeyDecoder::push(uint8_t key) {
   flushHeldEscapes();
-  keys_.push_back(key);
+  queue(keyInput(key));
 }
 
 void KeyDecoder::flushHeldEscapes() {
-  for (; heldEscapes_ > 0; --heldEscapes_) keys_.push_back(kEsc);
+  for (; heldEscapes_ > 0; --heldEscapes_) queue(keyInput(kEsc));
 }
 
 void KeyDecoder::extended(uint8_t scanCode) {
-  push(0);
-  push(scanCode);
+  flushHeldEscapes();
+  queue(keyInput(static_cast<uint16_t>(kExtended + scanCode)));
 }
 
 void KeyDecoder::character(char32_t u) {
@@ -115,6 +181,7 @@ void KeyDecoder::step(uint8_t b) {
     case State::Ss3: ss3(b); return;
     case State::Skip: skip(b); return;
     case State::Utf8: utf8(b); return;
+    case State::Paste: paste(b); return;
   }
 }
 
@@ -235,6 +302,12 @@ void KeyDecoder::holdParameter(uint8_t b) {
 }
 
 void KeyDecoder::csiFinal(uint8_t final, const SequenceParameters& p) {
+  if (final == '~' && p.count == 1 && p[0] == kPasteStart) {
+    flushHeldEscapes();
+    state_ = State::Paste;
+    pasted_.clear();
+    return;
+  }
   int key = -1;
   if (final == '~' || final == '^' || final == '$' || final == '@') {
     key = tildeKey(p[0]);
@@ -268,7 +341,52 @@ void KeyDecoder::ss3Final(uint8_t final, const SequenceParameters& p) {
   }
 }
 
+// A bracketed paste: its bytes up to the sequence that ends it.
+void KeyDecoder::paste(uint8_t b) {
+  if (pasted_.size() < kMaxPasteBytes + kPasteEnd.size()) {
+    pasted_.push_back(static_cast<char>(b));
+  } else {
+    // Far more than any field holds: only the end is looked for.
+    pasted_.erase(kMaxPasteBytes, 1);
+    pasted_.push_back(static_cast<char>(b));
+  }
+  if (pasted_.size() >= kPasteEnd.size() &&
+      std::string_view(pasted_).substr(pasted_.size() - kPasteEnd.size()) == kPasteEnd) {
+    pasted_.resize(pasted_.size() - kPasteEnd.size());
+    endPaste();
+  }
+}
+
+// The paste as text of the PC character set: a line break or a tab is a
+// blank (none after the last line), other control characters are dropped.
+void KeyDecoder::endPaste() {
+  state_ = State::Ground;
+  std::string text;
+  const std::string& bytes = pasted_;
+  for (size_t i = 0; i < bytes.size();) {
+    const char32_t u = utf8_ ? nextUtf8(bytes, i) : static_cast<uint8_t>(bytes[i++]);
+    if (u == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+    if (u == '\r' || u == '\n' || u == '\t') {
+      if (i < bytes.size()) text.push_back(' ');
+      continue;
+    }
+    if (u < 32 || u == 127) continue;
+    const int c = u < 128 ? static_cast<int>(u) : cp437::fromUnicode(u);
+    if (c >= 32) text.push_back(static_cast<char>(c));
+  }
+  pasted_.clear();
+  Input in;
+  in.pasted = true;
+  in.text = std::move(text);
+  queue(std::move(in));
+}
+
 void KeyDecoder::timeout() {
+  if (state_ == State::Paste) {
+    // The end of the paste never came: what did come is the paste.
+    endPaste();
+    return;
+  }
   switch (state_) {
     case State::Escape:
       push(kEsc);

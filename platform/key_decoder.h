@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,33 @@ class KeyDecoder {
   // Bytes are held that only a further byte or a timeout can settle.
   bool pending() const { return state_ != State::Ground; }
 
-  bool hasKey() const { return !keys_.empty(); }
-  int take();  // the next key byte, or -1
-  size_t available() const { return keys_.size(); }
+  // At most this many keys (and pasted texts) wait to be read, as in the
+  // PC's keyboard buffer; what comes beyond is dropped.
+  static constexpr size_t kMaxWaiting = 15;
+
+  // A key or a pasted text is waiting.
+  bool hasKey() const { return scanCodeDue_ >= 0 || !inputs_.empty(); }
+  // The next key byte, or -1. A pasted text in the way is dropped: only a
+  // field takes one.
+  int take();
+  // The pasted text that is the next input, taken whole.
+  std::optional<std::string> takePaste();
+  size_t available() const;  // key bytes waiting
+  size_t waiting() const { return inputs_.size(); }  // keys and pasted texts
+  // True once for each run of input dropped because the buffer was full:
+  // the keyboard's bell is owed.
+  bool takeOverflowBell();
 
  private:
-  enum class State { Ground, Escape, Csi, CsiLinux, Ss3, Skip, Utf8 };
+  enum class State { Ground, Escape, Csi, CsiLinux, Ss3, Skip, Utf8, Paste };
+  // One input waiting: a character, an extended key (kExtended + its scan
+  // code) or a pasted text.
+  struct Input {
+    uint16_t key = 0;
+    bool pasted = false;
+    std::string text;
+  };
+  static constexpr uint16_t kExtended = 0x100;
   void step(uint8_t b);
   // What a byte does in each state.
   void ground(uint8_t b);
@@ -52,6 +74,10 @@ class KeyDecoder {
   void ss3(uint8_t b);
   void skip(uint8_t b);
   void utf8(uint8_t b);
+  void paste(uint8_t b);
+  void endPaste();
+  static Input keyInput(uint16_t key);
+  void queue(Input input);
   // A sequence that came to nothing, ended by b.
   void abandon(uint8_t b);
   void holdParameter(uint8_t b);
@@ -70,7 +96,11 @@ class KeyDecoder {
   int utf8Left_ = 0;
   char32_t utf8Min_ = 0;
   int heldEscapes_ = 0;  // Escs typed before the one now pending
-  std::deque<uint8_t> keys_;
+  std::string pasted_;   // the bytes of a paste so far
+  std::deque<Input> inputs_;
+  int scanCodeDue_ = -1;  // the scan code of the extended key whose 0 was taken
+  bool dropping_ = false;  // input is being dropped since the last key was taken
+  int bellsOwed_ = 0;
 };
 
 }  // namespace platform

@@ -79,11 +79,15 @@ const KeySet& screenFieldTerminators() {
   return activeScreen().ctrlQEndsFields ? withCtrlQ : fieldTerminators();
 }
 
-KeyCode readKeyCode() {
-  const Key key = crt::readWholeKey();
+namespace {
+// The code of a key read; Ctrl-C ends the program run.
+KeyCode keyCodeOf(const Key& key) {
   if (key.isCharacter(keys::ctrlC)) fatalStop("Program terminated by user");
   return key.keyCode();
 }
+}  // namespace
+
+KeyCode readKeyCode() { return keyCodeOf(crt::readWholeKey()); }
 
 int readCommandKey() { return keys::upperCaseLetter(crt::readWholeKey().code); }
 
@@ -116,6 +120,36 @@ struct LineEdit {
     text.insert(pos, 1, static_cast<char>(k));
     crt::write(text.substr(pos, max));
     ++pos;
+  }
+
+  // A pasted text: the characters the field allows, inserted at the cursor
+  // at once as far as typing them would fit; what does not fit or is not
+  // allowed is dropped, with one warning tone.
+  void insertPasted(const std::string& pasted, const CharacterSet& allowed) {
+    std::string accepted;
+    bool dropped = false;
+    for (char c : pasted) {
+      const uint8_t u = static_cast<uint8_t>(c);
+      if (u >= 32 && u <= 126 && allowed[u]) accepted.push_back(c);
+      else dropped = true;
+    }
+    const size_t room = pos < max ? max - pos : 0;
+    if (accepted.size() > room) {
+      accepted.resize(room);
+      dropped = true;
+    }
+    if (!accepted.empty()) {
+      if (first) {
+        crt::write(spaces(static_cast<int>(max)));
+        text.clear();
+        cursorTo(pos);
+      }
+      text.insert(pos, accepted);
+      if (text.size() > max) text.resize(max);  // a full field pushes its last characters out
+      crt::write(text.substr(pos, max));
+      pos += accepted.size();
+    }
+    if (dropped) platform::warningTone();
   }
 
   // The cursor keys and their control-key twins; false for any other key.
@@ -190,7 +224,13 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
   KeyCode k;
   for (;;) {
     edit.cursorTo(edit.pos);
-    k = readKeyCode();
+    Key key;
+    if (std::optional<std::string> pasted = crt::readWholeKeyOrPaste(key)) {
+      edit.insertPasted(*pasted, allowed);
+      edit.first = false;
+      continue;
+    }
+    k = keyCodeOf(key);
     if (terminators[keys::upperCaseLetter(k)]) break;
     if (k >= 32 && k <= 126) edit.insert(k, allowed);
     else if (!edit.move(k)) edit.erase(k);

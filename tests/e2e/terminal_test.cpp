@@ -226,6 +226,33 @@ TEST_F(TerminalTest, KeysBehindTheNoticeAreDropped) {
   EXPECT_TRUE(small.running());
 }
 
+// A paste into a field is one insertion as far as the field has room, the
+// rest dropped with one tone, and the program is ready for the next key at
+// once; a paste outside a field does nothing.
+TEST_F(TerminalTest, PasteGoesIntoTheFieldAsOneText) {
+  startAtMainMenu();
+  term.send("\x1b[200~ignored at the menu\x1b[201~");
+  term.enter();
+  ASSERT_TRUE(term.waitForText(7, 5, "Course Overview and Costs")) << term.dump();
+  term.functionKey(9);
+  ASSERT_TRUE(term.waitForText(11, 25, "Press <ESC> When Finished")) << term.dump();
+  term.waitQuiet(100);
+  const int flashesBefore = term.reverseVideoSwitches();
+  std::string text;
+  while (text.size() < 300) text += "Cedar Ridge Golf Club ";
+  term.send("\x1b[200~" + text + "\r\n\x1b[201~");
+  const std::string shown = text.substr(0, 50);
+  ASSERT_TRUE(term.waitForText(12, 5, shown, 3000)) << term.dump();
+  term.esc();
+  ASSERT_TRUE(term.waitForText(21, 14, "Add another record? (Y/N) ", 3000)) << term.dump();
+  EXPECT_LE(term.reverseVideoSwitches() - flashesBefore, 2);  // one flash: on, then off
+  term.type("n");
+  ASSERT_TRUE(term.waitForText(7, 7, "Number of records =    1")) << term.dump();
+  const std::string file = dir.read("OVERVIEW.DAT");
+  ASSERT_EQ(file.size(), 393u);
+  EXPECT_EQ(file.substr(0, 51), std::string(1, '\x32') + shown);
+}
+
 TEST_F(TerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   startAtMainMenu("xterm");
   Cell title = term.cell(34, 3);

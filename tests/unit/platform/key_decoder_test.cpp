@@ -230,3 +230,86 @@ TEST(SequenceParameters, ParsedOnceIntoNumbers) {
     for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(c.values[i], p[static_cast<int>(i)]) << c.bytes << " #" << i;
   }
 }
+
+namespace {
+
+std::string bracketed(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+}  // namespace
+
+// Keys beyond the fifteen the keyboard's buffer holds are dropped, with one
+// bell for each run of them; an extended key counts as one key.
+TEST(KeyDecoder, AtMostFifteenKeysWait) {
+  KeyDecoder d;
+  const std::string plusses(31, '+');
+  d.feed(plusses.data(), plusses.size());
+  EXPECT_EQ(d.waiting(), KeyDecoder::kMaxWaiting);
+  EXPECT_TRUE(d.takeOverflowBell());
+  EXPECT_FALSE(d.takeOverflowBell());
+  EXPECT_EQ(d.take(), '+');
+  d.feed("ab", 2);  // room for one
+  EXPECT_TRUE(d.takeOverflowBell());
+  std::string keys;
+  while (d.hasKey()) keys.push_back(static_cast<char>(d.take()));
+  EXPECT_EQ(keys, std::string(14, '+') + "a");
+
+  KeyDecoder arrows;
+  for (int i = 0; i < 20; ++i) arrows.feed("\x1b[A", 3);
+  EXPECT_EQ(arrows.waiting(), 15u);
+  EXPECT_EQ(arrows.available(), 30u);
+  EXPECT_EQ(arrows.take(), 0);
+  EXPECT_EQ(arrows.take(), 72);
+}
+
+TEST(KeyDecoder, BracketedPasteIsOneText) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"a line", bracketed("Cedar Ridge"), "Cedar Ridge"},
+      {"a line and its end", bracketed("Cedar Ridge\r\n"), "Cedar Ridge"},
+      {"lines and a tab", bracketed("one\r\ntwo\nthree\tfour"), "one two three four"},
+      {"control keys", bracketed("a\x1b[Ab\x03" "c"), "a[Abc"},
+      {"UTF-8", bracketed("caf\xc3\xa9 \xc2\xbd"), "caf\x82 \xab"},
+      {"broken UTF-8", bracketed("a\xc3" "b"), "ab"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(d.waiting(), 1u) << c.what;
+    std::optional<std::string> text = d.takePaste();
+    ASSERT_TRUE(text.has_value()) << c.what;
+    EXPECT_EQ(*text, c.text) << c.what;
+    EXPECT_FALSE(d.hasKey()) << c.what;
+  }
+}
+
+TEST(KeyDecoder, PasteKeepsItsPlaceAmongTheKeys) {
+  KeyDecoder d;
+  const std::string bytes = "x" + bracketed(std::string(300, 'p')) + "y";
+  d.feed(bytes.data(), bytes.size());
+  EXPECT_FALSE(d.takePaste());  // x comes first
+  EXPECT_EQ(d.take(), 'x');
+  std::optional<std::string> text = d.takePaste();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, std::string(300, 'p'));
+  EXPECT_EQ(d.take(), 'y');
+
+  // A reader of keys drops a paste in its way.
+  d.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(d.take(), 'x');
+  EXPECT_EQ(d.take(), 'y');
+  EXPECT_EQ(d.take(), -1);
+
+  // Split across reads, and an end that never comes.
+  KeyDecoder split;
+  split.feed("\x1b[200~ab", 8);
+  split.feed("c\x1b[20", 5);
+  EXPECT_TRUE(split.pending());
+  split.feed("1~", 2);
+  EXPECT_EQ(split.takePaste().value_or("?"), "abc");
+  split.feed("\x1b[200~de", 8);
+  split.timeout();
+  EXPECT_EQ(split.takePaste().value_or("?"), "de");
+}

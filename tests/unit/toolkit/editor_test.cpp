@@ -280,6 +280,47 @@ TEST_F(EditorTest, FatalStopCutsTheMessageAt255) {
   EXPECT_EQ(std::string(15, 'b') + std::string(65, ' '), m.row(25));
 }
 
+// A paste goes into the field as one insertion, as far as there is room;
+// the rest is dropped with one tone.
+TEST_F(EditorTest, PasteIsOneInsertion) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::vector<int> keysFirst;
+    std::string pasted;
+    std::string after;
+    int tones;
+  } cases[] = {
+      {"into an empty field", "", {}, "Cedar Ridge", "Cedar Ridge", 0},
+      {"as the first input, replacing the text", "OLD", {}, "NEW", "NEW", 0},
+      {"after End", "Cedar", {kEnd}, " Ridge", "Cedar Ridge", 0},
+      {"too long", "", {}, std::string(300, 'x'), std::string(12, 'x'), 1},
+      {"into a full field", "ABCDEFGHIJKL", {kHome, kRight, kRight}, "xyz", "ABxyzCDEFGHI", 0},
+      {"with characters no field takes", "", {}, "a{b}c\x82", "abc", 1},
+  };
+  constexpr int kLength = 12;
+  for (const auto& c : cases) {
+    std::string text = c.before;
+    type(c.keysFirst);
+    m.paste(c.pasted);
+    m.key(kEnter);
+    const size_t tonesBefore = m.tones().size();
+    KeyCode last = 0;
+    editLine(text, kLength, kColumn, kRow, allowedCharacters(), fieldTerminators(), last);
+    EXPECT_EQ(text, c.after) << c.what;
+    EXPECT_EQ(last, kEnter) << c.what;
+    EXPECT_EQ(static_cast<int>(m.tones().size() - tonesBefore), c.tones) << c.what;
+    EXPECT_EQ(at(kColumn, kRow, kLength), padded(c.after, kLength)) << c.what;
+  }
+}
+
+// Outside a field a paste does nothing: the next key is read past it.
+TEST_F(EditorTest, PasteOutsideAFieldIsDropped) {
+  m.paste("text");
+  m.key('k');
+  EXPECT_EQ(crt::readWholeKey().code, 'k');
+}
+
 TEST_F(EditorTest, BeepIsATone) {
   platform::warningTone();
   EXPECT_EQ(std::vector<int>{220}, m.tones());
