@@ -4,6 +4,7 @@
 #include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "handicap/handicap.h"
+#include "maintenance/shrink.h"
 #include "maintenance/sort_program.h"
 #include "shell/main_state.h"
 
@@ -12,5 +13,7 @@ void registerModules() {
   entries.overview = [] { runDatabaseModule(overviewProfile()); };
   entries.directory = [] { runDatabaseModule(directoryProfile()); };
   entries.handicap = runHandicapModule;
-  databaseMaintenance().sort = runSortProgram;
+  DatabaseMaintenance& maintenance = databaseMaintenance();
+  maintenance.sort = runSortProgram;
+  maintenance.shrink = shrinkDatabase;
 }

@@ -85,4 +85,30 @@ TEST_F(ModuleRecoveryTest, FullDiskWhileAddingIsReportedThenTheModuleStartsAgain
   EXPECT_EQ("", fileBytes("OVERVIEW.DAT"));
 }
 
+TEST_F(ModuleRecoveryTest, FullDiskWhileShrinkingIsReportedAndTheDatabaseKept) {
+  OverviewRecord gone = overviewNamed(" ");
+  gone.proShop.set(" ");
+  gone.clubHouse.set(" ");
+  for (auto& line : gone.comments) line.set(" ");
+  writeRecords<OverviewRecord>("OVERVIEW.DAT", {overviewNamed("ASPEN"), gone, overviewNamed("CEDAR")});
+  const std::string before = fileBytes("OVERVIEW.DAT");
+  faulty->failCall(1, ENOSPC, "write");
+  type({kEnter, kF6});
+  m.pause([this] { EXPECT_EQ(" Do you want to dump deleted records? (Y/N) ", at(11, 12, 44)); });
+  m.key('y');
+  m.pause([this] {
+    EXPECT_EQ(" Disk write error.", at(11, 11, 18));
+    EXPECT_EQ(" Code    = 101", at(11, 12, 14));
+  });
+  type({kEnter});
+  m.pause([this] {
+    EXPECT_EQ(1, mainState().currentModule);
+    EXPECT_EQ("Number of records =    3", at(7, 7, 24)) << "the module afresh on the old database";
+  });
+  type({kEsc, 'y', kEsc, 'y'});
+  runUnderRecovery();
+  EXPECT_TRUE(mainState().exitScreenShown);
+  EXPECT_EQ(before, fileBytes("OVERVIEW.DAT"));
+}
+
 }  // namespace

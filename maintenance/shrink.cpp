@@ -1,0 +1,75 @@
+#include "maintenance/shrink.h"
+
+#include "coursedb/database.h"
+#include "coursedb/engine.h"
+#include "platform/crt.h"
+#include "platform/files.h"
+#include "toolkit/clock.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// Places inside the window (10, 10, 70, 15), whose interior starts at
+// screen cell (11, 11): "Reading record" from (15, 13), its count at (31, 13).
+constexpr int kReadingColumn = 5, kCountColumn = 21, kReadingRow = 3;
+
+// Copies the records that are not deleted into the scratch file, the
+// database standing at its first record, and shows the count of records
+// read; returns the number left out.
+int copyRecordsKept(platform::RecordFile& scratch) {
+  DatabaseModuleState& s = databaseState();
+  const DatabaseProfile& p = activeProfile();
+  int dropped = 0;
+  const int count = recordCount();
+  for (int n = 1; n <= count; ++n) {
+    readRecord();
+    crt::gotoXY(kCountColumn, kReadingRow);
+    crt::write(n, 5);
+    if (p.isDeleted())
+      ++dropped;
+    else
+      scratch.write(s.currentRecord);
+  }
+  return dropped;
+}
+
+}  // namespace
+
+void shrinkDatabase() {
+  DatabaseModuleState& s = databaseState();
+  const DatabaseProfile& p = activeProfile();
+  openWindow(10, 10, 70, 15, s.colors.messageFrame, s.colors.messageBackground);
+  crt::writeln();
+  crt::write(" Do you want to dump deleted records? (Y/N) ");
+  if (!askYesNo()) {
+    closeWindow();
+    return;
+  }
+
+  seekRecord(0);
+  platform::RecordFile scratch(p.recordSize);
+  scratch.assign(p.scratchFile);
+  scratch.rewrite();
+  crt::gotoXY(kReadingColumn, kReadingRow);
+  crt::write("Reading record");
+  const int dropped = copyRecordsKept(scratch);
+  s.file->close();
+  // The new records on the disk, then one step from the old database to
+  // the new: never erased first, so there is no moment without a database
+  // file, and a crash leaves the old one or the whole new one.
+  scratch.sync();
+  scratch.close();
+  platform::replaceFile(p.scratchFile, p.fileName);
+  s.file->reset();
+  showDatabaseStatus();
+
+  crt::writeln();
+  crt::write(" Number of records deleted =");
+  crt::write(dropped, 5);
+  crt::writeln();
+  crt::write(" Press any key...");
+  showDatabaseStatus();
+  waitForKey();
+  crt::readWholeKey();
+  closeWindow();
+}
