@@ -90,6 +90,11 @@ int Drives::checkWritable(char drive) {
   DriveMapping m;
   if (int err = mapping(drive, m)) return err;
   if (m.readOnly) return EROFS;
+  struct stat st;
+  if (::stat(m.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENODEV;
+  // A folder that nobody may write is a write-protected diskette, also for
+  // a user whom the system lets write anywhere.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EROFS;
   if (::access(m.folder.c_str(), W_OK | X_OK) == 0) return 0;
   return errno == ENOENT || errno == ENOTDIR ? ENODEV : EROFS;
 }

@@ -210,9 +210,7 @@ TEST_F(ServicesTest, AReadOnlyFolderIsAWriteProtectedDisk) {
   EXPECT_EQ(0, drives().checkWritable('A'));
   EXPECT_EQ(150, codeForErrno(drives().checkWritable('B'), true)) << "Disk is write protected";
   EXPECT_EQ(152, codeForErrno(drives().checkWritable('C'), true));
-  if (geteuid() != 0) {
-    EXPECT_EQ(EROFS, drives().checkWritable('D'));
-  }
+  EXPECT_EQ(EROFS, drives().checkWritable('D')) << "nobody may write it, whoever runs the program";
   EXPECT_EQ(ENODEV, drives().checkWritable('E'));
   ::chmod("ro", 0755);
 }
