@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/run_time_error.h"
 
@@ -185,6 +187,11 @@ bool fileExists(const std::string& name) {
   } catch (...) {
     return false;
   }
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 void eraseFile(const std::string& name, Where w) { check(fileSystem().remove(name), true, w); }

@@ -154,6 +154,9 @@ class TextFile {
 // and changes nothing, never raises.
 bool fileExists(const std::string& name);
 void eraseFile(const std::string& name, Where w = Where::current());
+// True when both names lead to one file on the disk (one name, a link,
+// or a folder reached two ways); false when either cannot be found.
+bool sameFile(const std::string& a, const std::string& b);
 // Never replaces an existing file: 5 when `to` exists.
 void renameFile(const std::string& from, const std::string& to, Where w = Where::current());
 // Renames `from` over `to` in one step: at every moment, even across a crash,
