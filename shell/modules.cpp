@@ -4,6 +4,7 @@
 #include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "handicap/handicap.h"
+#include "maintenance/floppy.h"
 #include "maintenance/shrink.h"
 #include "maintenance/sort_program.h"
 #include "shell/main_state.h"
@@ -16,4 +17,5 @@ void registerModules() {
   DatabaseMaintenance& maintenance = databaseMaintenance();
   maintenance.sort = runSortProgram;
   maintenance.shrink = shrinkDatabase;
+  maintenance.backup = floppyTransfer;
 }
