@@ -1,0 +1,194 @@
+// Backup and restore on the headless machine, the drives a table of
+// folders: the diskettes' records, Esc and N at each question, and the
+// errors of the disks during a copy.
+#include <cerrno>
+#include <filesystem>
+
+#include "coursedb_fixture.h"
+#include "maintenance/floppy.h"
+#include "platform/drives.h"
+#include "platform/run_time_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dbkeys::kEsc;
+
+// n records of the profile's size, record i named "Course i".
+std::string records(const DatabaseProfile& p, int first, int last) {
+  std::string bytes;
+  for (int n = first; n <= last; ++n) {
+    std::string r(static_cast<size_t>(p.recordSize), static_cast<char>(n));
+    const std::string name = "Course " + std::to_string(n);
+    r[0] = static_cast<char>(name.size());
+    r.replace(1, name.size(), name);
+    bytes += r;
+  }
+  return bytes;
+}
+
+class FloppyTest : public CourseDbTest {
+ protected:
+  void SetUp() override {
+    CourseDbTest::SetUp();
+    fs::create_directory("diskA");
+    services_ = platform::replaceServices({.drives = &drives});
+  }
+  void TearDown() override {
+    platform::restoreServices(services_);
+    CourseDbTest::TearDown();
+  }
+  void mapA(uint64_t capacity) {
+    platform::DriveMapping a;
+    a.folder = "diskA";
+    a.capacity = capacity;
+    drives.map('A', a);
+  }
+  void start(const DatabaseProfile& p, const std::string& bytes) {
+    writeBytes(p.fileName, bytes);
+    startModule(p);
+  }
+  std::string onA(const DatabaseProfile& p) const { return fileBytes("diskA/" + p.fileName); }
+  // The run-time error code that ends floppyTransfer, 0 for none.
+  int errorOfTransfer() {
+    try {
+      floppyTransfer();
+    } catch (const platform::RunTimeError& e) {
+      return e.code;
+    }
+    return 0;
+  }
+
+  platform::DriveTable drives;
+  platform::Services services_;
+};
+
+TEST_F(FloppyTest, BackedUpOverTwoDiskettesAndRestoredAnew) {
+  for (const DatabaseProfile* p : {&overviewProfile(), &directoryProfile()}) {
+    SCOPED_TRACE(p->fileName);
+    const std::string database = records(*p, 1, 5);
+    start(*p, database);
+    // Three records leave 1000 bytes free: full.
+    mapA(static_cast<uint64_t>(p->recordSize) * 3 + 1000);
+    std::string first;
+    m.keys("ta ");
+    m.pause([&] {
+      EXPECT_EQ(" Diskette full!", at(11, 9, 15));
+      EXPECT_EQ("Copying Record    3", at(12, 8, 19));
+      first = onA(*p);
+      fs::remove("diskA/" + p->fileName);
+    });
+    m.key(' ');
+    EXPECT_TRUE(runUntilIdle(floppyTransfer));
+    EXPECT_EQ(records(*p, 1, 3), first);
+    const std::string second = onA(*p);
+    EXPECT_EQ(records(*p, 4, 5), second);
+    EXPECT_EQ(2, windowStack().windowDepth);
+
+    writeBytes("diskA/" + p->fileName, first);
+    m.keys("fny");
+    m.pause([&] { EXPECT_EQ(" Disk to copy from? (A or B) ", at(11, 11, 29)); });
+    m.keys("a ");
+    m.pause([&] {
+      EXPECT_EQ(" Insert next diskette and press any, key or ESC", at(11, 6, 47));
+      EXPECT_EQ(records(*p, 1, 3), fileBytes(p->fileName)) << "the old records gone, the first diskette's in";
+      writeBytes("diskA/" + p->fileName, second);
+    });
+    m.key(' ');
+    m.key(kEsc);
+    m.key('n');
+    EXPECT_TRUE(runUntilIdle(floppyTransfer));
+    EXPECT_EQ(database, fileBytes(p->fileName));
+    EXPECT_EQ(5, filePosition()) << "left at the end, not sorted";
+    closeDatabaseFile();
+    fs::remove_all("diskA");
+    fs::create_directory("diskA");
+  }
+}
+
+TEST_F(FloppyTest, EscAtTheInsertPromptWritesNothingAndAnEmptyDatabaseGivesAnEmptyFile) {
+  mapA(1457664);
+  start(overviewProfile(), "");
+  m.keys("ta");
+  m.key(kEsc);
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_FALSE(fs::exists("diskA/OVERVIEW.DAT"));
+  EXPECT_EQ(2, windowStack().windowDepth);
+
+  m.keys("tb");  // B is not mapped, but nothing is written yet
+  m.key(kEsc);
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+
+  m.keys("ta ");
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_TRUE(fs::exists("diskA/OVERVIEW.DAT"));
+  EXPECT_EQ("", onA(overviewProfile()));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  closeDatabaseFile();
+}
+
+TEST_F(FloppyTest, TheReplaceWarningAndEscLeaveTheDatabaseAsTheyFindIt) {
+  mapA(1457664);
+  const DatabaseProfile& p = directoryProfile();
+  const std::string database = records(p, 1, 10);
+  start(p, database);
+  // N to the warning: nothing changed.
+  m.keys("fn");
+  m.pause([&] { EXPECT_EQ("WARNING! This will erase the database. Are you sure? (Y/N) ", at(11, 9, 59)); });
+  m.keys("xn");
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ(2, m.bells()) << "one before the warning, one for the wrong key";
+  EXPECT_EQ(database, fileBytes(p.fileName));
+
+  // Added from a diskette of 3 records: they follow the 10.
+  writeBytes("diskA/COURSE.DAT", records(p, 11, 13));
+  m.keys("faa ");
+  m.key(kEsc);
+  m.key('n');
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ(records(p, 1, 13), fileBytes(p.fileName));
+
+  // Y, then Esc at the first prompt and at the not-found prompt: empty.
+  fs::remove("diskA/COURSE.DAT");
+  m.keys("fnya");
+  m.key(kEsc);
+  m.pause([&] { EXPECT_EQ(" File not found on A:", at(11, 17, 21)); });
+  m.key(kEsc);
+  m.key('n');
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ("", fileBytes(p.fileName));
+  EXPECT_EQ(2, windowStack().windowDepth);
+  closeDatabaseFile();
+}
+
+TEST_F(FloppyTest, DiskErrorsDuringACopyAreRunTimeErrors) {
+  mapA(1457664);
+  const DatabaseProfile& p = overviewProfile();
+  const std::string database = records(p, 1, 4);
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* call;
+    int err, code;
+  } cases[] = {
+      {"the hard disk full during a restore", "faa ", "write", ENOSPC, 101},
+      {"a diskette that cannot be read", "faa ", "read", EIO, 100},
+      {"a diskette that cannot be written", "ta ", "write", EIO, 101},
+      {"a drive that names no folder", "tb ", "", 0, 152},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes("diskA/OVERVIEW.DAT", records(p, 5, 6));
+    start(p, database);
+    platform::FaultInjectingFileSystem faulty(fs);
+    faulty.failCall(c.err ? 1 : 0, c.err, c.call);
+    platform::ScopedServices use({.files = &faulty});
+    m.keys(c.keys);
+    EXPECT_EQ(c.code, errorOfTransfer());
+    EXPECT_EQ(database, fileBytes(p.fileName).substr(0, database.size()));
+    databaseState() = DatabaseModuleState{};
+    initWindowStack();
+  }
+}
+
+}  // namespace
