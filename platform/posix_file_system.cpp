@@ -140,7 +140,11 @@ class PosixFileSystem : public FileSystem {
     if (badName(from)) return ENOENT;
     if (badName(to)) return ENOENT;
     struct stat st;
-    if (::lstat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EACCES;
+    if (::lstat(to.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return EACCES;
+      // Who may read and write the file stays as it was.
+      if (S_ISREG(st.st_mode)) ::chmod(from.c_str(), st.st_mode & 07777);
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) return errno;
     // The new name itself reaches the disk with the folder.
     std::string::size_type slash = to.rfind('/');

@@ -279,6 +279,7 @@ TEST_F(FilesTest, EraseAndRenameByAssignedName) {
 TEST_F(FilesTest, ReplaceTakesTheNameOverInOneStep) {
   put("OVERVIEW.$$$", "new");
   put("OVERVIEW.DAT", "old");
+  fs::permissions("OVERVIEW.DAT", fs::perms::owner_read | fs::perms::owner_write);
   RecordFile out(kSize);
   out.assign("OVERVIEW.$$$");
   out.reset();
@@ -286,6 +287,7 @@ TEST_F(FilesTest, ReplaceTakesTheNameOverInOneStep) {
   out.close();
   replaceFile("OVERVIEW.$$$", "OVERVIEW.DAT");
   EXPECT_EQ(get("OVERVIEW.DAT"), "new");
+  EXPECT_EQ(fs::status("OVERVIEW.DAT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(fs::exists("OVERVIEW.$$$"));
   EXPECT_EQ(codeOf([] { replaceFile("NONE.DAT", "OVERVIEW.DAT"); }), 2);
   fs::create_directory("SUB");
