@@ -1,6 +1,7 @@
 #pragma once
 // The record-file engine that runs a course database from its profile: the
 // module with its menu, the record browser, the find and adding records.
+#include <cstdint>
 #include <string>
 
 #include "coursedb/profile.h"
@@ -17,7 +18,7 @@ void activateDatabaseScreen();
 
 // The status lines, as showDatabaseStatus writes them.
 std::string recordCountText(int count);
-std::string databaseSizeText(int count, int recordSize);
+std::string databaseSizeText(int64_t count, int recordSize);
 std::string freeSpaceStatusText(double bytes);
 
 // The maintenance keys of the module menu. Each runs when set; until then

@@ -162,11 +162,9 @@ std::string freeSpaceStatusText(double bytes) {
 
 std::string recordCountText(int count) { return "Number of records = " + crt::rightAligned(count, 4); }
 
-std::string databaseSizeText(int count, int recordSize) {
-  // The product in 32 bits: a file of more than 2^31 - 1 bytes wraps round
-  // into a negative figure, the low 32 bits as a signed number.
-  const int32_t bytes = static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(recordSize));
-  return "Database size =  " + crt::rightAligned(bytes, 7) + " bytes";
+std::string databaseSizeText(int64_t count, int recordSize) {
+  // In 64 bits: right for any file the file system can hold.
+  return "Database size =  " + crt::rightAligned(count * recordSize, 7) + " bytes";
 }
 
 void showDatabaseStatus() {
@@ -174,7 +172,7 @@ void showDatabaseStatus() {
   const uint8_t a = attribute(c.titleText, c.titleBackground);
   const int count = recordCount();
   writeDirect(6, 6, a, recordCountText(count));
-  writeDirect(6, 7, a, databaseSizeText(count, activeProfile().recordSize));
+  writeDirect(6, 7, a, databaseSizeText(databaseState().file->size(), activeProfile().recordSize));
   writeDirect(38, 6, a, freeSpaceStatusText(diskFree(' ')));
 }
 

@@ -9,16 +9,20 @@ using namespace dbkeys;
 
 TEST(DatabaseStatus, CountAndSizeRightAligned) {
   struct Case {
-    int count, size;
+    int64_t count;
+    int size;
     const char *records, *bytes;
   } cases[] = {{0, 393, "Number of records =    0", "Database size =        0 bytes"},
                {3, 393, "Number of records =    3", "Database size =     1179 bytes"},
                {100, 393, "Number of records =  100", "Database size =    39300 bytes"},
                {1000, 393, "Number of records = 1000", "Database size =   393000 bytes"},
                {32767, 393, "Number of records = 32767", "Database size =  12877431 bytes"},
-               {7, 249, "Number of records =    7", "Database size =     1743 bytes"}};
+               {7, 249, "Number of records =    7", "Database size =     1743 bytes"},
+               // Past 2^31 - 1 bytes, and past 2^32, the size is still the product.
+               {5464645, 393, "Number of records = 5464645", "Database size =  2147605485 bytes"},
+               {17249039, 249, "Number of records = 17249039", "Database size =  4295010711 bytes"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(c.records, recordCountText(c.count));
+    EXPECT_EQ(c.records, recordCountText(static_cast<int>(c.count)));
     EXPECT_EQ(c.bytes, databaseSizeText(c.count, c.size));
   }
 }
@@ -277,6 +281,19 @@ TEST_F(ModuleTest, SlideBarChosenWithF3IsUsedForTheHighlight) {
   });
   type({kDown});
   m.pause([this] { EXPECT_EQ(0x2F, attr(42, 16)); });
+  leave();
+  EXPECT_TRUE(run(overviewProfile()));
+}
+
+TEST_F(ModuleTest, SizeOfALargeDatabaseIsTheWholeProduct) {
+  useColorFile(overviewProfile());
+  // A sparse file of 5464645 records: 2147605485 bytes, past what 32 bits hold.
+  writeBytes("OVERVIEW.DAT", "");
+  std::filesystem::resize_file("OVERVIEW.DAT", 5464645ull * 393);
+  m.pause([this] {
+    EXPECT_EQ("Number of records = 5464645", at(7, 7, 27));
+    EXPECT_EQ("Database size =  2147605485 bytes", at(7, 8, 33));
+  });
   leave();
   EXPECT_TRUE(run(overviewProfile()));
 }
