@@ -66,10 +66,8 @@ void showOverviewRecord() {
         writeDirect(f.column - 1, f.row - 1, textAttr, fieldText(record, f));
         break;
       case FieldKind::Real:
-        writeAtScreen(f.column, f.row, formatFixed2(fieldReal(record, f), 4));
-        break;
       case FieldKind::Integer:
-        writeAtScreen(f.column, f.row, crt::rightAligned(fieldInteger(record, f), 4));
+        showNumberField(record, f);
         break;
     }
   }

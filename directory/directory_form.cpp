@@ -54,9 +54,7 @@ const std::vector<FormField>& stops() {
 void showText(const FormField& f, uint8_t attr) {
   writeDirect(f.column - 1, f.row - 1, attr, fieldText(currentRecordBytes(), f));
 }
-void showInteger(const FormField& f) {
-  writeAtScreen(f.column, f.row, crt::rightAligned(fieldInteger(currentRecordBytes(), f), 4));
-}
+void showInteger(const FormField& f) { showNumberField(currentRecordBytes(), f); }
 
 }  // namespace
 

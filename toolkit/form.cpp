@@ -11,9 +11,12 @@
 
 namespace {
 
-// A real typed (at most 6 characters) and the value shown next (at least 4)
-// both lie within this many columns from the field's start.
-constexpr int kRealClearWidth = 9;
+int areaStart(const FormField& f) { return f.areaColumn > 0 ? f.areaColumn : f.column; }
+
+// The field's input area as blanks in kInputAreaAttribute.
+void blankInputArea(const FormField& f) {
+  writeDirect(areaStart(f) - 1, f.row - 1, kInputAreaAttribute, spaces(f.width));
+}
 
 size_t fieldSize(const FormField& f) {
   switch (f.kind) {
@@ -51,7 +54,7 @@ KeyCode editField(std::span<uint8_t> record, const FormField& f, const KeySet& t
       Real6 value = fieldReal(record, f);
       readRealField(value, column, row, up, esc, &last);
       setFieldReal(record, f, value);
-      writeDirect(column, row, kInputAreaAttribute, spaces(kRealClearWidth));
+      blankInputArea(f);
       break;
     }
     case FieldKind::Integer: {
@@ -106,6 +109,15 @@ void writeAtScreen(int column, int row, std::string_view text) {
   crt::write(text);
 }
 
+void showNumberField(std::span<const uint8_t> record, const FormField& f) {
+  std::string text = f.kind == FieldKind::Real ? formatFixed2(fieldReal(record, f), 4)
+                                               : crt::rightAligned(fieldInteger(record, f), 4);
+  const int room = std::max(areaStart(f) + f.width - f.column, 0);
+  if (static_cast<int>(text.size()) > room) text = repeatChar(room, '*');
+  blankInputArea(f);
+  writeAtScreen(f.column, f.row, text);
+}
+
 void openFormWindow(std::string_view title, int titleColumn, uint8_t ruleAttribute) {
   openWindow(1, 1, 79, 25, 0, 0);
   homeAndClear();
@@ -119,10 +131,7 @@ void openFormWindow(std::string_view title, int titleColumn, uint8_t ruleAttribu
 
 void paintInputAreas(std::span<const FormField> fields) {
   crt::textBackground(1);
-  for (const FormField& f : fields) {
-    const int column = f.areaColumn > 0 ? f.areaColumn : f.column;
-    writeDirect(column - 1, f.row - 1, kInputAreaAttribute, spaces(f.width));
-  }
+  for (const FormField& f : fields) blankInputArea(f);
 }
 
 void showRecordNumber(int number) {

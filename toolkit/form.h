@@ -51,6 +51,14 @@ void setFieldInteger(std::span<uint8_t> record, const FormField& f, int16_t valu
 // Text output at a screen position, inside the full-screen form window.
 void writeAtScreen(int column, int row, std::string_view text);
 
+// Shows a real or integer field's value at the field's column in the
+// current colours: a real with two decimals, an integer right-aligned, both
+// in at least 4 columns. The input area is blanked first, so nothing of a
+// longer value shown before remains; a value wider than the room from the
+// column to the end of the area shows as that room full of "*" (the record
+// keeps its value).
+void showNumberField(std::span<const uint8_t> record, const FormField& f);
+
 // Opens the full-screen form window (1, 1, 79, 25): an invisible frame, the
 // interior cleared to black and the text background black, a rule of 77
 // double lines in ruleAttribute at (2, 4) and at (2, 24), and the title at
@@ -78,9 +86,9 @@ struct FormEditing {
 // Sets the block cursor and the record number, then visits the fields in
 // table order from the first. Each is edited in place in the record: a
 // text with editLine (up to its capacity, allowedCharacters), a real with
-// readRealField and then blanked over 9 columns in kInputAreaAttribute (so
-// that nothing of a longer typed text remains beside the value shown next),
-// an integer with readIntegerField. Then `show` runs, and the key that
+// readRealField and then its whole input area blanked in
+// kInputAreaAttribute (so that nothing of a longer typed text remains beside
+// the value shown next), an integer with readIntegerField. Then `show` runs, and the key that
 // ended the field decides: Up goes to the field before (from the first to
 // the last), Enter, Tab and Down to the next (from the last to the first),
 // any other terminator (Esc, and Ctrl-Q where the terminators hold it) ends

@@ -175,6 +175,49 @@ TEST_F(OverviewFormTest, ANewRateLeavesNothingOfTheOldDigits) {
   EXPECT_EQ(31, attr(28, 11));
 }
 
+TEST_F(OverviewFormTest, AShortRateAfterATenColumnOneLeavesNoDigit) {
+  OverviewRecord wide{}, narrow{};
+  wide.weekDayRate9 = Real6::fromDouble(1e6);
+  narrow.weekDayRate9 = Real6::fromDouble(7);
+  show(wide);
+  ASSERT_EQ("1000000.00", at(21, 11, 10));
+  show(narrow);
+  EXPECT_EQ("7.00      ", at(21, 11, 10));
+  EXPECT_EQ(31, attr(30, 11));
+}
+
+TEST_F(OverviewFormTest, NumbersTooWideForTheirAreasShowAsStars) {
+  OverviewRecord r{};
+  r.par.set(-32768);
+  r.yardage.set(-10000);
+  r.pullCartRate18 = Real6::fromDouble(1e38);
+  r.weekendRate9 = Real6::fromDouble(12345678.9);
+  const std::string before = bytesOf(r);
+  show(r);
+  EXPECT_EQ("*****", at(72, 5, 5));
+  EXPECT_EQ("*****", at(72, 6, 5));
+  EXPECT_EQ("**********", at(41, 17, 10));
+  EXPECT_EQ("**********", at(21, 13, 10));
+  for (int row : {5, 6}) EXPECT_EQ(' ', m.charAt(77, row)) << "nothing past the area";
+  EXPECT_EQ(' ', m.charAt(51, 17));
+  EXPECT_EQ(' ', m.charAt(31, 13));
+  EXPECT_EQ(before, bytesOf(currentOverview())) << "the stored values stay";
+  show(OverviewRecord{});
+  EXPECT_EQ("   0 ", at(72, 5, 5));
+  EXPECT_EQ("0.00      ", at(41, 17, 10));
+}
+
+TEST_F(OverviewFormTest, AHugeRateTypedStaysInItsArea) {
+  type({kEnter, kEnter, kEnter});
+  m.keys("1E38");
+  type({kEsc});
+  EXPECT_TRUE(edit());
+  EXPECT_NEAR(1e38, currentOverview().weekDayRate9.toDouble(), 1e32);
+  EXPECT_EQ("**********", at(21, 11, 10));
+  EXPECT_EQ(std::string(9, ' '), at(31, 11, 9)) << "nothing up to the 18-holes column";
+  EXPECT_EQ("0.00      ", at(41, 11, 10));
+}
+
 TEST_F(OverviewFormTest, AnEmptyEntryKeepsTheNumber) {
   OverviewRecord r{};
   r.weekendRate9 = Real6::fromDouble(12.5);

@@ -118,6 +118,44 @@ TEST_F(DirectoryFormTest, SumsBeyond16BitsWrapAround) {
   EXPECT_EQ("24455", at(72, 13, 5));
 }
 
+TEST_F(DirectoryFormTest, ASumThatGetsShorterLeavesNoOldDigits) {
+  enterTimes(7);
+  m.keys("9999");
+  type({kEnter, kEnter});
+  m.keys("1");
+  type({kEnter});
+  m.pause([this] {
+    EXPECT_EQ("10000  ", at(72, 13, 7));
+    EXPECT_EQ("10000  ", at(16, 23, 7));
+  });
+  type({kUp, kUp, kUp});
+  m.keys("400");
+  type({kEnter, kEsc});
+  EXPECT_TRUE(edit());
+  EXPECT_EQ(" 401   ", at(72, 13, 7));
+  EXPECT_EQ(" 401   ", at(16, 23, 7));
+  EXPECT_EQ(31, attr(76, 13));
+}
+
+TEST_F(DirectoryFormTest, NumbersTooWideForTheirAreasShowAsStars) {
+  DirectoryRecord r{};
+  r.holes[0].yards.set(-10000);
+  r.holes[8].par.set(-32768);
+  r.holes[9].yards.set(-9999);
+  currentDirectory() = r;
+  showDirectoryRecord();
+  EXPECT_EQ("*****", at(9, 13, 5));
+  EXPECT_EQ("*****", at(65, 15, 5));
+  EXPECT_EQ("-9999", at(9, 19, 5));
+  EXPECT_EQ(' ', m.charAt(14, 13)) << "nothing past the area";
+  EXPECT_EQ(' ', m.charAt(70, 15));
+  EXPECT_EQ(-10000, currentDirectory().holes[0].yards.get()) << "the stored value stays";
+  currentDirectory() = DirectoryRecord{};
+  showDirectoryRecord();
+  EXPECT_EQ("   0 ", at(9, 13, 5));
+  EXPECT_EQ("   0 ", at(65, 15, 5));
+}
+
 TEST_F(DirectoryFormTest, UpFromTheFirstStopGoesToTheLastAndEnterBack) {
   type({kUp});
   m.pause([this] { EXPECT_EQ(std::make_pair(59, 23), cursor()); });

@@ -3,6 +3,8 @@
 // with Ctrl-Q.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -176,12 +178,56 @@ TEST_F(FormTest, RealFieldBlanksWhatWasTyped) {
   } rated{};
   const FormField fee[] = {{FieldKind::Real, 21, 11, 10, offsetof(Rated, fee)}};
   paintInputAreas(fee);
+  writeDirect(20, 10, 0x4E, "1000000.00");  // a value shown before, over the whole area
   m.keys("1234.5");
   m.key(keys::ctrlQ);
   EXPECT_EQ(keys::ctrlQ, editFields(recordBytes(rated), fee, {}));
   EXPECT_EQ(1234.5, rated.fee.toDouble());
-  EXPECT_EQ(std::string(9, ' '), at(21, 11, 9));
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(kInputAreaAttribute, m.attrAt(21 + i, 11));
+  EXPECT_EQ(std::string(10, ' '), at(21, 11, 10)) << "the whole area, its tenth column too";
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(kInputAreaAttribute, m.attrAt(21 + i, 11));
+}
+
+TEST_F(FormTest, NumbersShownInsideTheirAreas) {
+  const FormField kShifted{FieldKind::Integer, 39, 10, 5, 0, 0, 38};
+  struct Case {
+    const char* name;
+    FormField field;
+    double real;  // for a real field
+    int16_t integer;
+    const char* shown;  // from the area's first column, over the area and the cell after it
+  } cases[] = {
+      // Typed one column right of the area's start: 4 columns of room.
+      {"integer", kShifted, 0, 72, "   72."},
+      {"widest integer that fits", kShifted, 0, -999, " -999."},
+      {"integer one too wide", kShifted, 0, -1000, " ****."},
+      {"integer filling its area", {FieldKind::Integer, 72, 5, 5, 0}, 0, -9999, "-9999."},
+      {"integer too wide", {FieldKind::Integer, 72, 5, 5, 0}, 0, -32768, "*****."},
+      {"real", {FieldKind::Real, 21, 11, 10, 0}, 7, 0, "7.00      ."},
+      {"widest real that fits", {FieldKind::Real, 21, 11, 10, 0}, 1e6, 0, "1000000.00."},
+      {"real too wide", {FieldKind::Real, 21, 11, 10, 0}, 1e38, 0, "**********."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FormField& f = c.field;
+    const int start = f.areaColumn > 0 ? f.areaColumn : f.column;
+    writeDirect(start - 1, f.row - 1, 0x07, std::string(20, '.'));  // what lay there before
+    writeDirect(start - 1, f.row - 1, 0x4E, std::string(static_cast<size_t>(f.width), '8'));
+    uint8_t bytes[6] = {};
+    if (f.kind == FieldKind::Real) {
+      setFieldReal(bytes, f, Real6::fromDouble(c.real));
+    } else {
+      setFieldInteger(bytes, f, c.integer);
+    }
+    uint8_t before[6];
+    std::copy(std::begin(bytes), std::end(bytes), before);
+    showNumberField(bytes, f);
+    EXPECT_EQ(c.shown, at(start, f.row, static_cast<int>(strlen(c.shown))));
+    const int last = start + f.width - 1;
+    if (m.charAt(last, f.row) == ' ') {
+      EXPECT_EQ(kInputAreaAttribute, m.attrAt(last, f.row)) << "the area blanked";
+    }
+    EXPECT_TRUE(std::equal(std::begin(bytes), std::end(bytes), before)) << "the value stays as it is";
+  }
 }
 
 TEST_F(FormTest, ValuesReadAndWrittenInTheRecordBytes) {
