@@ -54,28 +54,33 @@ void lineFeed() {
   }
 }
 
-void putByte(uint8_t c) {
+void putGlyph(uint8_t c) {
   State& s = state();
+  VideoPage& p = page();
+  p.put(p.cursorColumn, p.cursorRow, c, s.textAttr);
+  if (++p.cursorColumn > s.windMaxX) {
+    p.cursorColumn = s.windMinX;
+    lineFeed();
+  }
+}
+
+void putByte(uint8_t c) {
   VideoPage& p = page();
   switch (c) {
     case 7:
       machine().console->bell();
       return;
     case 8:
-      if (p.cursorColumn > s.windMinX) --p.cursorColumn;
+      if (p.cursorColumn > state().windMinX) --p.cursorColumn;
       return;
     case 10:
       lineFeed();
       return;
     case 13:
-      p.cursorColumn = s.windMinX;
+      p.cursorColumn = state().windMinX;
       return;
     default:
-      p.put(p.cursorColumn, p.cursorRow, c, s.textAttr);
-      if (++p.cursorColumn > s.windMaxX) {
-        p.cursorColumn = s.windMinX;
-        lineFeed();
-      }
+      putGlyph(c);
   }
 }
 
@@ -135,6 +140,10 @@ void write(std::string_view text) {
 }
 
 void write(char c) { putByte(static_cast<uint8_t>(c)); }
+
+void writeGlyphs(std::string_view text) {
+  for (char c : text) putGlyph(static_cast<uint8_t>(c));
+}
 
 void writeln(std::string_view text) {
   write(text);

@@ -37,6 +37,9 @@ void normVideo();
 // window at its bottom.
 void write(std::string_view text);
 void write(char c);
+// Output at the cursor with every byte shown as its character, control
+// bytes too (a stored text echoed as it is shown); wraps and scrolls as write.
+void writeGlyphs(std::string_view text);
 void writeln(std::string_view text = {});
 void write(long value, int width = 0);  // rightAligned(value, width)
 // The decimal number right-aligned in at least `width` columns; a wider

@@ -118,7 +118,7 @@ struct LineEdit {
     }
     while (text.size() >= max) text.pop_back();  // a full field pushes its last character out
     text.insert(pos, 1, static_cast<char>(k));
-    crt::write(text.substr(pos, max));
+    crt::writeGlyphs(text.substr(pos, max));
     ++pos;
   }
 
@@ -183,7 +183,7 @@ struct LineEdit {
       case keys::ctrlG:
         if (pos < text.size()) {
           text.erase(pos, 1);
-          crt::write(text.substr(pos, max));
+          crt::writeGlyphs(text.substr(pos, max));
           crt::write(' ');
         }
         break;
@@ -191,7 +191,7 @@ struct LineEdit {
         if (pos > 0) {
           text.erase(pos - 1, 1);
           crt::write('\b');
-          crt::write(text.substr(pos - 1, max));
+          crt::writeGlyphs(text.substr(pos - 1, max));
           crt::write(' ');
           --pos;
         }
@@ -220,7 +220,7 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
               const KeySet& terminators, KeyCode& lastKey) {
   LineEdit edit{text, maxLength > 0 ? static_cast<size_t>(maxLength) : 0, column, row};
   edit.cursorTo(0);
-  crt::write(text);
+  crt::writeGlyphs(text);  // every stored byte as its glyph, as the forms show it
   KeyCode k;
   for (;;) {
     edit.cursorTo(edit.pos);

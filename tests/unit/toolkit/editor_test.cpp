@@ -130,6 +130,28 @@ TEST_F(EditorTest, EditingKeys) {
   }
 }
 
+TEST_F(EditorTest, StoredControlBytesEchoedAsGlyphs) {
+  // A damaged text: line feed, carriage return, backspace and bell stored in it.
+  const std::string stored("A\nB\rC\bD\a", 8);
+  crt::gotoXY(1, kRow + 1);
+  crt::write(std::string(79, ','));
+  m.pause([&] {
+    EXPECT_EQ(stored, at(kColumn, kRow, 8));
+    EXPECT_EQ(std::string(79, ','), at(1, kRow + 1, 79));
+  });
+  type({kRight, 'x', kEnd, kBackspace, kEnter});
+  std::string text = stored;
+  KeyCode last = 0;
+  editLine(text, 10, kColumn, kRow, allowedCharacters(), fieldTerminators(), last);
+  const std::string expected("Ax\nB\rC\bD", 8);
+  EXPECT_EQ(expected, text);
+  EXPECT_EQ(expected + "  ", at(kColumn, kRow, 10));
+  EXPECT_EQ(".", at(kColumn + 10, kRow, 1)) << "nothing beyond the field";
+  EXPECT_EQ(std::string(79, ','), at(1, kRow + 1, 79)) << "no line moved or scrolled";
+  EXPECT_EQ(kRow - 1, m.page().cursorRow);
+  EXPECT_EQ(0, m.bells());
+}
+
 TEST_F(EditorTest, LowerCaseTerminatorEndsTheFieldInUpperCase) {
   KeySet terminators = fieldTerminators();
   terminators.set('Q');
