@@ -87,6 +87,7 @@ bool findRecordByName(const std::string& key) {
   const ColorScheme& c = screenColors();
   openWindow(10, 15, 70, 18, c.messageFrame, c.messageBackground);
   crt::write(" Binary search failed. Attempting sequential search...");
+  crt::present();  // the scan may take long: the notice stands on the screen meanwhile
   n = recordCount();
   for (int i = n; i >= 1 && !found; --i) {
     seekRecord(i - 1);

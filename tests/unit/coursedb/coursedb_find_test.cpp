@@ -49,9 +49,16 @@ class FindTest : public CourseDbTest {
     // The file system then sees the find's own order of reads, one call per record.
     databaseState().file->setReadAhead(false);
     fs.onRead = [this] {
-      if (at(11, 16, 54) == " Binary search failed. Attempting sequential search...") announced = true;
+      if (at(11, 16, 54) == kNotice) announced = true;
+    };
+    m.onPresent = [this](const platform::VideoPage& page) {
+      ++presents;
+      std::string row;
+      for (int column = 10; column < 64; ++column) row += static_cast<char>(page.charAt(column, 15));
+      if (row == kNotice) ++noticePresents;
     };
   }
+  static constexpr const char* kNotice = " Binary search failed. Attempting sequential search...";
   // The 0-based positions read, in order.
   std::vector<int> probes() const {
     std::vector<int> p;
@@ -59,6 +66,7 @@ class FindTest : public CourseDbTest {
     return p;
   }
   bool announced = false;
+  int presents = 0, noticePresents = 0;
 };
 
 TEST_F(FindTest, EmptyKeyMatchesTheMiddleRecordAtTheFirstProbe) {
@@ -88,6 +96,19 @@ TEST_F(FindTest, ReversedFileFallsBackToTheScanFromTheEnd) {
   EXPECT_EQ(1, filePosition());
   EXPECT_EQ("E", currentKey());
   EXPECT_EQ(0, windowStack().windowDepth - 2) << "the message window is closed";
+}
+
+TEST_F(FindTest, TheScanNoticeReachesTheScreenOnceBeforeTheScan) {
+  std::vector<std::string> names;
+  for (int i = 999; i >= 0; --i) names.push_back("COURSE " + std::to_string(1000 + i));
+  withNames(names);
+  int presentsBeforeScan = -1;
+  fs.onRead = [&] {
+    if (presentsBeforeScan < 0 && at(11, 16, 54) == kNotice) presentsBeforeScan = noticePresents;
+  };
+  EXPECT_FALSE(findRecordByName("NOWHERE"));
+  EXPECT_EQ(1, presentsBeforeScan) << "shown before the first record of the scan is read";
+  EXPECT_EQ(1, presents) << "not once per record";
 }
 
 TEST_F(FindTest, LowerCaseKeyWithoutItsSpaces) {

@@ -127,9 +127,14 @@ constexpr int kTab = 9, kEnter = 13, kEsc = 27;
 class WatchingMachine : public platform::HeadlessMachine {
  public:
   std::function<void(int ms)> onSleep;
+  std::function<void(const platform::VideoPage&)> onPresent;  // what reaches the display
   void sleep(int ms) override {
     if (onSleep) onSleep(ms);
     HeadlessMachine::sleep(ms);
+  }
+  void present(const platform::VideoPage& page) override {
+    if (onPresent) onPresent(page);
+    HeadlessMachine::present(page);
   }
 };
 
