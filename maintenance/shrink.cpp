@@ -49,6 +49,7 @@ void shrinkDatabase() {
   seekRecord(0);
   platform::RecordFile scratch(p.recordSize);
   scratch.assign(p.scratchFile);
+  scratch.setWriteBehind(true);  // written from start to end in one go
   scratch.rewrite();
   crt::gotoXY(kReadingColumn, kReadingRow);
   crt::write("Reading record");

@@ -176,6 +176,60 @@ TEST_F(FloppyTest, ADatabaseLargerThanOneDisketteIsBackedUpAndRestored) {
   EXPECT_EQ(expected, dir.read("OVERVIEW.DAT")) << "the records and their copies, in name order";
 }
 
+TEST_F(FloppyTest, TheDirectoryIsShrunkBackedUpAndRestored) {
+  auto course = [](int n) {
+    std::string r(249, '\0');
+    const std::string name = "Links " + std::to_string(n);
+    r[0] = static_cast<char>(name.size());
+    r.replace(1, name.size(), name);
+    r[149] = static_cast<char>(n);  // the first hole's yards
+    return r;
+  };
+  std::string gone = course(2);
+  for (size_t offset : {0, 51, 82, 108, 119, 132, 145, 233}) {
+    gone[offset] = 1;
+    gone[offset + 1] = ' ';
+  }
+  dir.write("COURSE.DAT", course(1) + gone + course(3));
+  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", {drive('A', diskA, kDiskette)}));
+  ASSERT_TRUE(reachMainMenu(term)) << term.dump();
+  term.down();
+  term.enter();
+  ASSERT_TRUE(waitText(7, 5, "Golf Course Directory")) << term.dump();
+
+  term.functionKey(6);
+  ASSERT_TRUE(waitText(11, 12, " Do you want to dump deleted records? (Y/N) ")) << term.dump();
+  term.type("y");
+  ASSERT_TRUE(waitText(11, 14, " Press any key...")) << term.dump();
+  EXPECT_TRUE(term.hasText(11, 13, " Number of records deleted =    1"));
+  EXPECT_TRUE(term.hasText(15, 12, "Reading record      3"));
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    2"); })) << term.dump();
+  EXPECT_TRUE(term.hasText(7, 8, "Database size =      498 bytes"));
+  const std::string shrunk = course(1) + course(3);
+  EXPECT_EQ(shrunk, dir.read("COURSE.DAT"));
+  EXPECT_FALSE(dir.exists("CRATCH.DAT"));
+
+  startBackup("a");
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(11, 9, " Insert disk"); })) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(100, 2000));
+  EXPECT_EQ(shrunk, diskA.read("COURSE.DAT"));
+
+  dir.write("COURSE.DAT", course(9));
+  term.functionKey(7);
+  ASSERT_TRUE(waitText(11, 6, " Copy <F>rom floppy, or <T>o floppy? ")) << term.dump();
+  term.type("fny");
+  ASSERT_TRUE(waitText(11, 11, " Disk to copy from? (A or B) ")) << term.dump();
+  term.type("a ");
+  ASSERT_TRUE(waitText(11, 6, " Insert next diskette and press any, key or ESC")) << term.dump();
+  term.esc();
+  ASSERT_TRUE(waitText(11, 9, " Do you want to sort the new file? (Y/N) ")) << term.dump();
+  term.type("n");
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    2"); })) << term.dump();
+  EXPECT_EQ(shrunk, dir.read("COURSE.DAT"));
+}
+
 TEST_F(FloppyTest, ADisketteWithAThousandBytesLeftIsFull) {
   dir.write("OVERVIEW.DAT", overviewRecords(1, 2));
   // A: one record leaves exactly 1000 bytes; B: one record leaves 1001.
