@@ -15,10 +15,11 @@ else
   build="$PARVELLA_BUILD"
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench >/dev/null
+cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench maintenance_bench >/dev/null
 cmake --install "$build" --prefix "$build/install" >/dev/null
 status=0
 PARVELLA_PREFIX="$build/install" "$build/bench/terminal_bench" "$@" || status=1
 "$build/bench/find_bench" || status=1
 "$build/bench/sort_bench" || status=1
+"$build/bench/maintenance_bench" || status=1
 exit $status
