@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and installs parvella if needed, then prints the benchmark figures:
 # the terminal figures (terminal_bench) and the find and browser figures on a
-# full overview file (find_bench), and the sort program beside std::sort
-# (sort_bench). PARVELLA_BUILD picks the build directory
+# full overview file (find_bench), the sort program beside std::sort
+# (sort_bench), and shrink, backup and restore (maintenance_bench). PARVELLA_BUILD picks the build directory
 # (default: build/default, set up by tools/setup.sh); arguments go to
 # terminal_bench. Exits 1 when a target is missed.
 set -euo pipefail
