@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -274,3 +275,16 @@ TEST_F(ServicesTest, TheChildProcessTwinPlaysTheProgramWithTheTerminalHandedOver
 }
 
 }  // namespace
+
+// The signals the program ignores on the terminal are not ignored in the
+// programs it runs: a child that sends itself SIGPIPE ends by it.
+TEST(RealChildProcesses, RunWithoutTheSignalsThisProgramIgnores) {
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &saved);
+  int exitStatus = -1;
+  const int err = realChildProcesses().run("/bin/sh", {"-c", "kill -PIPE $$; exit 0"}, exitStatus);
+  sigaction(SIGPIPE, &saved, nullptr);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(exitStatus, 128 + SIGPIPE);
+}
