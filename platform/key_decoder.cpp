@@ -48,7 +48,10 @@ int letterKey(uint8_t final) {
 char32_t nextUtf8(const std::string& s, size_t& i) {
   const uint8_t lead = static_cast<uint8_t>(s[i++]);
   if (lead < 0x80) return lead;
-  const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xC2 && lead <= 0xDF ? 1 : 0;
+  const int more = lead >= 0xF0 && lead <= 0xF4   ? 3
+                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                   : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                  : 0;  // how many bytes follow the lead
   if (more == 0) return 0xFFFD;
   char32_t u = lead & (0x3F >> more);
   for (int k = 0; k < more; ++k) {
