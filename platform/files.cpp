@@ -176,6 +176,11 @@ void TextFile::writeLine(const std::string& text, Where w) {
   check(fileSystem().write(handle_, line.data(), line.size()), true, w);
 }
 
+void TextFile::sync(Where w) {
+  checkWriting(w);
+  check(fileSystem().sync(handle_), true, w);
+}
+
 // ------------------------------------------------------------------- by name
 
 bool fileExists(const std::string& name) {
@@ -195,6 +200,13 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 void eraseFile(const std::string& name, Where w) { check(fileSystem().remove(name), true, w); }
+
+void eraseFileQuietly(const std::string& name) {
+  try {
+    fileSystem().remove(name);
+  } catch (...) {
+  }
+}
 
 void renameFile(const std::string& from, const std::string& to, Where w) {
   check(fileSystem().rename(from, to), true, w);

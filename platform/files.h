@@ -137,6 +137,8 @@ class TextFile {
   int32_t readInteger(Where w = Where::current());
   void writeText(const std::string& text, Where w = Where::current());
   void writeLine(const std::string& text, Where w = Where::current());  // CR LF after it
+  // Everything written so far reaches the disk before this returns.
+  void sync(Where w = Where::current());
 
  private:
   void checkReading(Where w) const;
@@ -154,6 +156,9 @@ class TextFile {
 // and changes nothing, never raises.
 bool fileExists(const std::string& name);
 void eraseFile(const std::string& name, Where w = Where::current());
+// Removes the file where it can and never raises: what is left of a file
+// that could not be finished, cleared away on the way to reporting why.
+void eraseFileQuietly(const std::string& name);
 // True when both names lead to one file on the disk (one name, a link,
 // or a folder reached two ways); false when either cannot be found.
 bool sameFile(const std::string& a, const std::string& b);

@@ -10,6 +10,7 @@
 
 namespace {
 const char* const kColorFile = "PARVELLA.CNF";
+const char* const kNewColorFile = "PARVELLA.$$$";  // the new colours, until they replace the old
 constexpr int kTitleLength = 60;
 
 // The numbers of the file, in the order of its lines 2..15.
@@ -63,12 +64,22 @@ void loadColorScheme() {
 
 void saveColorScheme() {
   ColorScheme& c = screenColors();
-  platform::TextFile file;
-  file.assign(kColorFile);
-  file.rewrite();
-  file.writeLine(c.screenTitle.substr(0, kTitleLength));
-  for (int i = 0; i < kNumbers; ++i) file.writeLine(std::to_string(*fileOrder(c, i)));
-  file.close();
+  // The new colours go whole to a file of their own, on the disk, before it
+  // takes the old one's place in one step: whatever fails, the old file (or
+  // none, where there was none) is what stays under the name.
+  try {
+    platform::TextFile file;
+    file.assign(kNewColorFile);
+    file.rewrite();
+    file.writeLine(c.screenTitle.substr(0, kTitleLength));
+    for (int i = 0; i < kNumbers; ++i) file.writeLine(std::to_string(*fileOrder(c, i)));
+    file.sync();
+    file.close();
+    platform::replaceFile(kNewColorFile, kColorFile);
+  } catch (...) {
+    platform::eraseFileQuietly(kNewColorFile);
+    throw;
+  }
 }
 
 void showColorPalette(int n) {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 
 #include "file_bytes.h"
 #include "headless_fixture.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "toolkit/colors.h"
 #include "toolkit/screen.h"
@@ -135,6 +138,38 @@ TEST_F(ColorSchemeTest, SavedBytesReadBackTheSame) {
   loadColorScheme();
   EXPECT_EQ(saved.screenTitle, colors.screenTitle);
   EXPECT_EQ(numbers(saved), numbers(colors));
+}
+
+TEST_F(ColorSchemeTest, AFailedSaveLeavesTheOldFileOrNone) {
+  const std::string old = "Old Title\r\n" + std::string(kDefaultFile).substr(11);
+  auto posix = platform::makePosixFileSystem();
+  platform::FaultInjectingFileSystem faulty(*posix);
+  platform::ScopedServices services({.files = &faulty});
+  // The calls of one save, counted on a save that succeeds.
+  faulty.failCall(0, 0);
+  saveColorScheme();
+  const int calls = faulty.calls();
+  ASSERT_GE(calls, 17) << "a create, 15 lines, a sync, a close and the replace";
+  for (bool hadOne : {true, false}) {
+    for (int call = 1; call <= calls; ++call) {
+      SCOPED_TRACE(testing::Message() << (hadOne ? "over an old file" : "no file before") << ", call " << call);
+      std::filesystem::remove("PARVELLA.CNF");
+      if (hadOne) writeBytes("PARVELLA.CNF", old);
+      faulty.failCall(call, ENOSPC);
+      try {
+        saveColorScheme();
+        ADD_FAILURE() << "the failure went unreported";
+      } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(101, e.code);
+      }
+      if (hadOne) EXPECT_EQ(old, fileBytes("PARVELLA.CNF"));
+      else EXPECT_FALSE(std::filesystem::exists("PARVELLA.CNF"));
+      EXPECT_FALSE(std::filesystem::exists("PARVELLA.$$$")) << "nothing of the new file left behind";
+    }
+  }
+  faulty.failCall(0, 0);
+  saveColorScheme();
+  EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
 }
 
 TEST_F(ColorSchemeTest, OutOfRangeAsksAgainWithANewPaletteLine) {
