@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 namespace platform {
 
 // Counts the call when it is one of those counted; true when it is the one
@@ -27,7 +29,11 @@ int FaultInjectingFileSystem::read(int handle, void* buffer, size_t n, size_t& g
 }
 
 int FaultInjectingFileSystem::write(int handle, const void* buffer, size_t n) {
-  if (fails("write")) return err_;
+  if (fails("write")) {
+    const size_t part = n > 0 ? std::min(partialWrite_, n - 1) : 0;
+    if (part > 0) target().write(handle, buffer, part);
+    return err_;
+  }
   return target().write(handle, buffer, n);
 }
 

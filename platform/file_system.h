@@ -71,7 +71,7 @@ class FileSystemWrapper : public FileSystem {
 // from 1 over all calls, or only over calls named `only` when given: "open",
 // "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
 // "sync", "replace", "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
-// does nothing; a failing close still releases the handle. calls() counts the
+// does nothing (a write its partial part, when set); a failing close still releases the handle. calls() counts the
 // calls counted so far (since the last failCall).
 class FaultInjectingFileSystem : public FileSystemWrapper {
  public:
@@ -79,6 +79,9 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   void failCall(int failAt, int err, std::string only = "") {
     failAt_ = failAt; err_ = err; only_ = std::move(only); count_ = 0;
   }
+  // A failing write writes the first `bytes` of what it was given before it
+  // fails (at most all but one), as a disk that fills up in mid-write does.
+  void setPartialWrite(size_t bytes) { partialWrite_ = bytes; }
   // Free space reported instead of the real one (for the status lines).
   void setFreeSpace(uint64_t bytes) { freeSpaceOverride_ = bytes; haveFreeSpace_ = true; }
   int calls() const { return count_; }
@@ -102,6 +105,7 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   std::string only_;
   uint64_t freeSpaceOverride_ = 0;
   bool haveFreeSpace_ = false;
+  size_t partialWrite_ = 0;
 };
 
 }  // namespace platform

@@ -83,6 +83,7 @@ class RecordFile {
   int moveTo(int64_t byte);
   void moveOrRaise(int64_t byte, bool writing, Where w);
   int writePending();
+  void cutToWholeRecords();
   bool inBlock(int64_t record) const { return record >= blockFirst_ && record < blockFirst_ + blockCount_; }
   void dropBlock() { blockCount_ = 0; lastRead_ = -1; }
   bool readBlock(int64_t first, int64_t count);

@@ -74,9 +74,20 @@ int RecordFile::writePending() {
   int err = moveTo(pendingFirst_ * recordSize_);
   if (err == 0) err = fileSystem().write(handle_, pending_.data(), pending_.size());
   if (err == 0) osAt_ += static_cast<int64_t>(pending_.size());
-  else osAt_ = -1;
+  else cutToWholeRecords();
   pending_.clear();
   return err;
+}
+
+// After a write that failed part way (a disk full in mid-record), the file
+// is cut back to its last whole record, so no piece of a record stays at its
+// end. Quiet: the write's own error is the one to report.
+void RecordFile::cutToWholeRecords() {
+  osAt_ = -1;
+  int64_t bytes = 0;
+  if (fileSystem().size(handle_, bytes) != 0) return;
+  const int64_t whole = bytes / recordSize_ * recordSize_;
+  if (whole != bytes) fileSystem().truncate(handle_, whole);
 }
 
 void RecordFile::flush(Where w) {
@@ -184,7 +195,7 @@ void RecordFile::write(const void* record, Where w) {
   moveOrRaise(position_ * recordSize_, true, w);
   int err = fileSystem().write(handle_, record, bytes);
   if (err != 0) {
-    osAt_ = -1;
+    cutToWholeRecords();
     raiseRunTimeError(codeForErrno(err, true), w);
   }
   osAt_ += recordSize_;

@@ -236,6 +236,43 @@ TEST_F(FilesTest, TrailingPartialRecordIsNotARecord) {
   EXPECT_EQ(get("DATA.DAT"), "AAAABBBBDDDD");
 }
 
+TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
+  struct Case {
+    const char* name;
+    bool writeBehind;
+    int records;      // appended before the error
+    size_t written;   // bytes the failing write gets onto the disk
+  } cases[] = {
+      {"one record, 3 of its 4 bytes on the disk", false, 1, 3},
+      {"one record, 1 byte", false, 1, 1},
+      {"kept records written behind, 2 whole and part of the third", true, 3, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("DATA.DAT", "AAAABBBB");
+    auto posix = makePosixFileSystem();
+    FaultInjectingFileSystem faulty(*posix);
+    ScopedServices services({.files = &faulty});
+    RecordFile f(kSize);
+    f.assign("DATA.DAT");
+    f.reset();
+    f.setWriteBehind(c.writeBehind);
+    f.seek(f.size());
+    faulty.failCall(1, ENOSPC, "write");
+    faulty.setPartialWrite(c.written);
+    const int code = codeOf([&] {
+      for (int i = 0; i < c.records; ++i) f.write("CCCC");
+      f.flush();
+    });
+    EXPECT_EQ(101, code);
+    const std::string bytes = get("DATA.DAT");
+    EXPECT_EQ(0u, bytes.size() % kSize) << "a piece of a record at the end: " << bytes;
+    EXPECT_EQ(std::string("AAAABBBB") + std::string(c.written / kSize * kSize, 'C'), bytes);
+    faulty.failCall(0, 0);
+    f.close();
+  }
+}
+
 TEST_F(FilesTest, ResetNeedsTheFileAndCreatesNothing) {
   RecordFile f(kSize);
   f.assign("NONE.DAT");
