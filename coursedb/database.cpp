@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/run_time_error.h"
+
 DatabaseModuleState& databaseState() {
   static DatabaseModuleState s;
   return s;
@@ -22,10 +24,14 @@ platform::RecordFile& assignDatabaseFile() {
 
 void openDatabaseFile() {
   platform::RecordFile& file = assignDatabaseFile();
-  if (platform::fileExists(file.name()))
+  // Created only where there is no such file: one that is there but cannot
+  // be opened (forbidden, a disk error) is reported, never emptied.
+  try {
     file.reset();
-  else
+  } catch (const platform::RunTimeError& e) {
+    if (e.code != 2) throw;
     file.rewrite();
+  }
 }
 
 void reopenDatabaseFile() { assignDatabaseFile().reset(); }
