@@ -1,0 +1,325 @@
+// Every file operation of the program's main tasks, failed in turn with each
+// of the errors a full, broken, forbidden or read-only disk gives: the
+// report with the error's code, the module started afresh after Enter, and
+// the files on the disk whole (as they were, or as the task leaves them).
+// A new task is one row of kTasks.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "coursedb/database.h"
+#include "coursedb/overview.h"
+#include "directory/directory.h"
+#include "file_bytes.h"
+#include "headless_fixture.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "shell/main_state.h"
+#include "shell/modules.h"
+#include "shell/recovery.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr int kF3 = 0x100 + 61, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
+constexpr int kEnter = 13, kEsc = 27;
+
+// Names each call it passes on by what it does and the file it concerns,
+// so that a failure that goes unreported can be told.
+class CallLog : public platform::FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  std::vector<std::string> calls;
+
+  int open(const std::string& name, Mode mode, int& handle) override {
+    calls.push_back("open " + name + (mode == Mode::ReadOnly ? " to read" : ""));
+    const int err = target().open(name, mode, handle);
+    if (err == 0) names_[handle] = name;
+    return err;
+  }
+  int read(int h, void* buffer, size_t n, size_t& got) override {
+    calls.push_back("read " + names_[h]);
+    return target().read(h, buffer, n, got);
+  }
+  int write(int h, const void* buffer, size_t n) override {
+    calls.push_back("write " + names_[h]);
+    return target().write(h, buffer, n);
+  }
+  int seek(int h, int64_t offset) override {
+    calls.push_back("seek " + names_[h]);
+    return target().seek(h, offset);
+  }
+  int size(int h, int64_t& bytes) override {
+    calls.push_back("size " + names_[h]);
+    return target().size(h, bytes);
+  }
+  int truncate(int h, int64_t bytes) override {
+    calls.push_back("truncate " + names_[h]);
+    return target().truncate(h, bytes);
+  }
+  int close(int h) override {
+    calls.push_back("close " + names_[h]);
+    return target().close(h);
+  }
+  int remove(const std::string& name) override {
+    calls.push_back("remove " + name);
+    return target().remove(name);
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    calls.push_back("rename " + from + " " + to);
+    return target().rename(from, to);
+  }
+  int sync(int h) override {
+    calls.push_back("sync " + names_[h]);
+    return target().sync(h);
+  }
+  int replace(const std::string& from, const std::string& to) override {
+    calls.push_back("replace " + from + " " + to);
+    return target().replace(from, to);
+  }
+  int freeSpace(const std::string& folder, uint64_t& bytes) override {
+    calls.push_back("freeSpace");
+    return target().freeSpace(folder, bytes);
+  }
+
+ private:
+  std::map<int, std::string> names_;
+};
+
+// Checks that test quietly by their nature: the free space (shown as 0) and
+// whether the colour file exists (a missing one is made anew in the dialog).
+bool testsQuietly(const std::string& call) {
+  return call == "freeSpace" || call == "open PARVELLA.CNF to read" || call == "close PARVELLA.CNF";
+}
+
+// A colour file of 15 whole lines, as the dialog writes one anew where the
+// old one could not be seen.
+bool wholeColourFile(const std::optional<std::string>& bytes) {
+  if (!bytes) return false;
+  size_t lines = 0;
+  for (size_t at = 0; (at = bytes->find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines == 15 && bytes->size() >= 2 && bytes->substr(bytes->size() - 2) == "\r\n";
+}
+
+std::string colorFile(const std::string& title) {
+  std::string s = title + "\r\n";
+  for (int v : {15, 1, 15, 11, 4, 15, 1, 0, 7, 4, 11, 15, 2, 1}) s += std::to_string(v) + "\r\n";
+  return s;
+}
+
+std::string overviews(std::initializer_list<const char*> names) {
+  std::string bytes;
+  for (const char* n : names) {
+    OverviewRecord r{};
+    r.courseName.set(n);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  return bytes;
+}
+
+std::string directories(std::initializer_list<const char*> names) {
+  std::string bytes;
+  for (const char* n : names) {
+    DirectoryRecord r{};
+    r.courseName.set(n);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  return bytes;
+}
+
+struct Task {
+  const char* name;
+  std::map<std::string, std::string> files;  // on the disk before; these must stay whole
+  std::vector<int> before;                    // keys from the main menu to the task's start
+  std::vector<int> keys;                      // the task itself, ending in its module's menu
+  int module;                                 // the module it runs in
+  const char* moduleTitle;                    // at (5, 5) of the module's screen
+  bool colourDialog = false;                  // the task itself opens the colour dialog
+};
+
+const char* const kOverviewTitle = "  Course Overview and Costs";
+const char* const kDirectoryTitle = "  Golf Course Directory";
+
+const std::vector<Task>& tasks() {
+  static const std::vector<Task> rows = {
+      {"opening a module", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})}},
+       {}, {kEnter}, 1, kOverviewTitle},
+      {"opening a module on a new database", {{"PARVELLA.CNF", colorFile("Main Menu")}},
+       {kDown}, {kEnter}, 2, kDirectoryTitle},
+      {"adding a record", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})}},
+       {kEnter}, {kF9, 'N', 'E', 'W', kEsc, 'n'}, 1, kOverviewTitle},
+      {"adding to the directory", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"COURSE.DAT", directories({"A"})}},
+       {kDown, kEnter}, {kF9, 'N', 'E', 'W', kEsc, 'n'}, 2, kDirectoryTitle},
+      {"changing a record", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})}},
+       {kEnter}, {kF8, '+', 'C', 'y', 'X', kEsc, kEsc, 'y'}, 1, kOverviewTitle},
+      {"the colour save", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A"})}},
+       {kEnter}, {kF3, '1', kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter},
+       1, kOverviewTitle, true},
+  };
+  return rows;
+}
+
+struct Fault {
+  int err;
+  std::set<int> codes;  // the codes it may be reported with (EIO: 100 reading, 101 writing)
+  size_t partialWrite;  // bytes a failing write still puts on the disk
+} const kFaults[] = {{ENOSPC, {101}, 200}, {EIO, {100, 101}, 200}, {EACCES, {5}, 0}, {EROFS, {150}, 0}};
+
+// What one run saw.
+struct Outcome {
+  bool finished = false;  // the program ended through its exit screen
+  bool reported = false;
+  int code = 0;
+  bool restarted = false;  // the module's screen afresh after the report
+  int calls = 0;           // file calls of the task, when it ran through
+  std::string failedCall;
+};
+
+class FaultMatrixTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    posix = platform::makePosixFileSystem();
+    faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
+    log = std::make_unique<CallLog>(*faulty);
+    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = log.get()});
+  }
+  void TearDown() override {
+    services.reset();
+    moduleEntries() = ModuleEntries{};
+    databaseState() = DatabaseModuleState{};
+    HeadlessTest::TearDown();
+  }
+
+  void type(int k) {
+    if (k >= 0x100) m.extended(k - 0x100);
+    else m.key(k);
+  }
+  void typeAll(const std::vector<int>& keys) {
+    for (int k : keys) type(k);
+  }
+
+  bool reportShown() const { return at(11, 12, 11) == " Code    = "; }
+  bool colourDialogShown() const { return at(2, 6, 20) == " Changing the Colors"; }
+
+  // Types the task's key `i` and those after it one at a time, looking after
+  // each at what the program shows.
+  void step(const Task& task, size_t i, Outcome& out) {
+    if (reportShown()) {
+      out.reported = true;
+      out.code = std::stoi(at(22, 12, 5));
+      type(kEnter);
+      m.pause([this, &task, &out] {
+        out.restarted = mainState().currentModule == task.module &&
+                        at(5, 5, static_cast<int>(strlen(task.moduleTitle))) == task.moduleTitle;
+        leave();
+      });
+      return;
+    }
+    if (!task.colourDialog && colourDialogShown()) {  // the colour file was not found: its values kept
+      for (int n = 0; n < 11; ++n) type(kEnter);
+      m.pause([this, &task, i, &out] { step(task, i, out); });
+      return;
+    }
+    if (i < task.keys.size()) {
+      type(task.keys[i]);
+      m.pause([this, &task, i, &out] { step(task, i + 1, out); });
+      return;
+    }
+    out.calls = static_cast<int>(log->calls.size());
+    leave();
+  }
+  void leave() { typeAll({kEsc, 'y', kEsc, 'y'}); }
+
+  // The task from a fresh start on its files, with file call `failAt` of
+  // the task (0: none) failing with err.
+  Outcome run(const Task& task, int failAt, int err, size_t partialWrite = 0) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    for (const auto& [name, bytes] : task.files) writeBytes(name, bytes);
+    initWindowStack();
+    moduleEntries() = ModuleEntries{};
+    databaseState() = DatabaseModuleState{};
+    loadDefaults();
+    registerModules();
+    faulty->failCall(0, 0);
+    faulty->setPartialWrite(partialWrite);
+    Outcome out;
+    typeAll(task.before);
+    m.pause([this, &task, failAt, err, &out] {
+      faulty->failCall(failAt, err);
+      log->calls.clear();
+      step(task, 0, out);
+    });
+    try {
+      runUnderRecovery();
+      out.finished = mainState().exitScreenShown;
+    } catch (const platform::ScriptExhausted&) {
+      out.finished = false;
+    }
+    if (failAt > 0 && failAt <= static_cast<int>(log->calls.size()))
+      out.failedCall = log->calls[static_cast<size_t>(failAt - 1)];
+    return out;
+  }
+
+  std::map<std::string, std::optional<std::string>> filesNow(const Task& task) const {
+    std::map<std::string, std::optional<std::string>> now;
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : task.files) names.insert(name);
+    for (const char* name : {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF"}) names.insert(name);
+    for (const std::string& name : names)
+      now[name] = std::filesystem::exists(name) ? std::optional(fileBytes(name)) : std::nullopt;
+    return now;
+  }
+
+  std::unique_ptr<platform::FileSystem> posix;
+  std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
+  std::unique_ptr<CallLog> log;
+  std::unique_ptr<platform::ScopedServices> services;
+};
+
+TEST_F(FaultMatrixTest, EveryCallOfEveryTaskFailedInTurn) {
+  for (const Task& task : tasks()) {
+    SCOPED_TRACE(task.name);
+    const Outcome clean = run(task, 0, 0);
+    ASSERT_TRUE(clean.finished);
+    ASSERT_FALSE(clean.reported);
+    ASSERT_GT(clean.calls, 0);
+    const auto whole = filesNow(task);  // as the task leaves them
+    std::map<std::string, std::optional<std::string>> old;
+    for (const auto& [name, bytes] : whole) old[name] = task.files.count(name) ? std::optional(task.files.at(name)) : std::nullopt;
+
+    int reports = 0;
+    for (int call = 1; call <= clean.calls; ++call) {
+      for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(testing::Message() << "call " << call << " with errno " << fault.err);
+        const Outcome out = run(task, call, fault.err, fault.partialWrite);
+        reports += out.reported;
+        SCOPED_TRACE(out.failedCall);
+        EXPECT_TRUE(out.finished) << "the program ran on to its exit";
+        if (out.reported) {
+          EXPECT_TRUE(fault.codes.count(out.code)) << "reported with code " << out.code;
+          EXPECT_TRUE(out.restarted) << "the module afresh after the report";
+        } else {
+          EXPECT_TRUE(testsQuietly(out.failedCall)) << "a failure that went unreported";
+        }
+        for (const auto& [name, bytes] : filesNow(task)) {
+          const bool newColours = name == "PARVELLA.CNF" && wholeColourFile(bytes);
+          EXPECT_TRUE(bytes == old.at(name) || bytes == whole.at(name) || newColours)
+              << name << " is neither as it was nor as the task leaves it";
+        }
+      }
+    }
+    EXPECT_GT(reports, 0);
+  }
+}
+
+}  // namespace
