@@ -32,9 +32,17 @@ void openDatabaseFile() {
     if (e.code != 2) throw;
     file.rewrite();
   }
+  // Held while the module has the file open: a second copy of the program
+  // on the same folder is refused (5) instead of writing over this one's
+  // records. Closing the file releases it.
+  file.lock();
 }
 
-void reopenDatabaseFile() { assignDatabaseFile().reset(); }
+void reopenDatabaseFile() {
+  platform::RecordFile& file = assignDatabaseFile();
+  file.reset();
+  file.lock();
+}
 
 void closeDatabaseFile() {
   DatabaseModuleState& s = databaseState();

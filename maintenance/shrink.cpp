@@ -61,7 +61,7 @@ void shrinkDatabase() {
   scratch.sync();
   scratch.close();
   platform::replaceFile(p.scratchFile, p.fileName);
-  s.file->reset();
+  reopenDatabaseFile();  // locked again
   showDatabaseStatus();
 
   crt::writeln();

@@ -97,4 +97,9 @@ int FaultInjectingFileSystem::freeSpace(const std::string& folder, uint64_t& byt
   return target().freeSpace(folder, bytes);
 }
 
+int FaultInjectingFileSystem::lock(int handle) {
+  if (fails("lock")) return err_;
+  return target().lock(handle);
+}
+
 }  // namespace platform

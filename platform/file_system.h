@@ -37,6 +37,13 @@ class FileSystem {
   virtual int replace(const std::string& from, const std::string& to) = 0;
   // Free bytes of the file system that holds the folder.
   virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;
+  // Takes an advisory lock on the open file, held until this handle is
+  // closed, without waiting: EACCES while another handle holds one (another
+  // copy of the program). A file system without locks takes none.
+  virtual int lock(int handle) {
+    (void)handle;
+    return 0;
+  }
 };
 
 // Plain POSIX calls on names relative to the working directory (a fresh
@@ -62,6 +69,7 @@ class FileSystemWrapper : public FileSystem {
   int sync(int handle) override { return target_.sync(handle); }
   int replace(const std::string& from, const std::string& to) override { return target_.replace(from, to); }
   int freeSpace(const std::string& folder, uint64_t& bytes) override { return target_.freeSpace(folder, bytes); }
+  int lock(int handle) override { return target_.lock(handle); }
 
  private:
   FileSystem& target_;
@@ -70,7 +78,7 @@ class FileSystemWrapper : public FileSystem {
 // Passes every call to `inner`, except that call number `failAt` (counted
 // from 1 over all calls, or only over calls named `only` when given: "open",
 // "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
-// "sync", "replace", "freeSpace") returns `err`. failAt 0 never fails. A failing write or read
+// "sync", "replace", "freeSpace", "lock") returns `err`. failAt 0 never fails. A failing write or read
 // does nothing (a write its partial part, when set); a failing close still releases the handle. calls() counts the
 // calls counted so far (since the last failCall).
 class FaultInjectingFileSystem : public FileSystemWrapper {
@@ -98,6 +106,7 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   int sync(int handle) override;
   int replace(const std::string& from, const std::string& to) override;
   int freeSpace(const std::string& folder, uint64_t& bytes) override;
+  int lock(int handle) override;
 
  private:
   bool fails(const char* what);

@@ -71,6 +71,9 @@ class RecordFile {
   void truncate(Where w = Where::current());       // drops everything from the position on
   // Everything written so far reaches the disk before this returns.
   void sync(Where w = Where::current());
+  // An advisory lock on the file until it is closed: 5 while another copy
+  // of the program holds the file locked.
+  void lock(Where w = Where::current());
   // The named file, which must be closed (5 when open). rename never
   // replaces an existing file (5); afterwards the file is assigned to `to`.
   void erase(Where w = Where::current());

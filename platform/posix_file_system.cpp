@@ -1,6 +1,7 @@
 // The real file system: POSIX calls on names relative to the working
 // directory, exact names, errno passed back unchanged.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -127,6 +128,17 @@ class PosixFileSystem : public FileSystem {
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+  }
+
+  int lock(int handle) override {
+    int r;
+    do r = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) return 0;
+    if (errno == EWOULDBLOCK) return EACCES;
+    // A file system that keeps no locks: the file is used without one.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
+    return errno;
   }
 
   int sync(int handle) override {

@@ -237,6 +237,11 @@ void RecordFile::sync(Where w) {
   check(fileSystem().sync(handle_), true, w);
 }
 
+void RecordFile::lock(Where w) {
+  checkOpen(w);
+  check(fileSystem().lock(handle_), false, w);
+}
+
 void RecordFile::erase(Where w) {
   if (handle_ >= 0) raiseRunTimeError(5, w);
   if (name_.empty()) raiseRunTimeError(102, w);

@@ -71,6 +71,7 @@ class CountingFileSystem : public platform::FileSystem {
   int close(int handle) override { return inner_->close(handle); }
   int remove(const std::string& name) override { return inner_->remove(name); }
   int rename(const std::string& from, const std::string& to) override { return inner_->rename(from, to); }
+  int lock(int handle) override { return inner_->lock(handle); }
   int sync(int handle) override { return inner_->sync(handle); }
   int replace(const std::string& from, const std::string& to) override { return inner_->replace(from, to); }
   uint64_t freeBytes = 1457664;  // the same figure on every machine

@@ -111,4 +111,46 @@ TEST_F(ModuleRecoveryTest, FullDiskWhileShrinkingIsReportedAndTheDatabaseKept) {
   EXPECT_EQ(before, fileBytes("OVERVIEW.DAT"));
 }
 
+TEST_F(ModuleRecoveryTest, ADatabaseThatAnotherCopyHasOpenIsRefused) {
+  writeRecords("OVERVIEW.DAT", std::vector<OverviewRecord>{overviewNamed("KEPT")});
+  const std::string before = fileBytes("OVERVIEW.DAT");
+  // The other copy of the program, in its module on the same database.
+  platform::RecordFile other(393);
+  other.assign("OVERVIEW.DAT");
+  other.reset();
+  other.lock();
+  type({kEnter});
+  m.pause([this] { EXPECT_EQ(" Code    = 5", at(11, 12, 12)); });
+  // The restart finds it locked again; then the main menu is back.
+  type({kEnter});
+  m.pause([this] { EXPECT_EQ(" Code    = 5", at(11, 12, 12)); });
+  type({kEnter});
+  m.pause([this] {
+    EXPECT_EQ(0, mainState().currentModule);
+    EXPECT_EQ("Main Menu", at(34, 3, 9));
+  });
+  type({kEsc, 'y'});
+  runUnderRecovery();
+  EXPECT_EQ(before, fileBytes("OVERVIEW.DAT")) << "nothing written";
+
+  // Once the other copy has closed the file, the module opens it and holds
+  // the lock itself until it closes the file.
+  other.close();
+  startModule(overviewProfile());
+  platform::RecordFile second(393);
+  second.assign("OVERVIEW.DAT");
+  second.reset();
+  try {
+    second.lock();
+    ADD_FAILURE() << "a second lock while the module has the file";
+  } catch (const platform::RunTimeError& e) {
+    EXPECT_EQ(5, e.code);
+  }
+  second.close();
+  closeDatabaseFile();
+  second.reset();
+  EXPECT_NO_THROW(second.lock()) << "released with the close";
+  second.close();
+}
+
 }  // namespace

@@ -86,6 +86,10 @@ class CallLog : public platform::FileSystemWrapper {
     calls.push_back("replace " + from + " " + to);
     return target().replace(from, to);
   }
+  int lock(int h) override {
+    calls.push_back("lock " + names_[h]);
+    return target().lock(h);
+  }
   int freeSpace(const std::string& folder, uint64_t& bytes) override {
     calls.push_back("freeSpace");
     return target().freeSpace(folder, bytes);
