@@ -124,6 +124,9 @@ void openPlayerFile() {
   s.playerFile = std::make_unique<platform::RecordFile>(kRecordSize);
   s.playerFile->assign(s.playerFileName);
   s.playerFile->reset();
+  // Held while the module has the file open, released with its close: a
+  // second copy of the program on the same player is refused (5).
+  s.playerFile->lock();
 }
 
 void closePlayerFile() {
@@ -136,6 +139,7 @@ void reopenPlayerFile() {
   HandicapModuleState& s = handicapState();
   s.playerFile->close();
   s.playerFile->reset();
+  s.playerFile->lock();
 }
 
 void readPlayerHeader() {

@@ -41,6 +41,41 @@ TEST_F(HandicapTest, ExistingPlayerIsOpenedWithoutAQuestion) {
   EXPECT_EQ(0, m.bells());
 }
 
+TEST_F(HandicapTest, APlayerFileIsLockedWhileOpen) {
+  writeBytes("JOHNSMIT.dat", playerFileOf({scoreRound("92/05/17", 87, 72)}));
+  const std::string before = fileBytes("JOHNSMIT.dat");
+  auto lockCode = [] {
+    platform::RecordFile other(15);
+    other.assign("JOHNSMIT.dat");
+    other.reset();
+    try {
+      other.lock();
+    } catch (const platform::RunTimeError& e) {
+      return static_cast<int>(e.code);
+    }
+    return 0;
+  };
+  startAs("John Smith");
+  EXPECT_EQ(5, lockCode()) << "another copy is refused while the module has the file";
+  closePlayerFile();
+  EXPECT_EQ(0, lockCode()) << "released with the close";
+
+  // The other way round: the file another copy holds is refused here.
+  platform::RecordFile other(15);
+  other.assign("JOHNSMIT.dat");
+  other.reset();
+  other.lock();
+  m.keys("John Smith");
+  m.key(kEnter);
+  try {
+    identifyPlayer();
+    ADD_FAILURE() << "opened a player file another copy has open";
+  } catch (const platform::RunTimeError& e) {
+    EXPECT_EQ(5, e.code);
+  }
+  EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
+}
+
 TEST_F(HandicapTest, BlankNameOffersNeedname) {
   m.key(kEnter);
   m.pause([&] { EXPECT_EQ(" Please Exit and RE-ENTER your name ", at(13, 9, 36)); });
