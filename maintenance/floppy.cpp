@@ -20,10 +20,9 @@ constexpr int kCopyingColumn = 2, kCountColumn = 17, kCopyingRow = 3;
 
 bool isEsc(const Key& key) { return key.isCharacter(keys::esc); }
 
+// The key's character in upper case; an extended key names no drive.
 char upperLetter(const Key& key) {
-  if (key.extended) return '\0';
-  const char c = static_cast<char>(key.code);
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return key.extended ? '\0' : static_cast<char>(keys::upperCaseLetter(key.code));
 }
 
 void showCopyingRecord() {
@@ -36,9 +35,47 @@ void showCount(int count) {
   crt::write(count, 4);
 }
 
+// " Diskette full!": true when the user goes on with the next diskette,
+// false after Esc.
+bool nextDisketteInserted() {
+  crt::writeln();
+  ringBell();
+  crt::write(" Diskette full!");
+  crt::writeln();
+  crt::write(" Insert next diskette and press any key,");
+  crt::writeln();
+  crt::write(" or ESC to abort...");
+  return !isEsc(crt::readWholeKey());
+}
+
+// Copies the records from the database's position on to the diskettes in
+// the drive, the first one created already; false when the user stopped
+// at a full diskette.
+bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
+  DatabaseModuleState& s = databaseState();
+  const int count = recordCount();
+  int counter = 1;
+  showCopyingRecord();
+  while (filePosition() < count) {
+    showCount(counter);
+    readRecord();
+    diskette.write(s.currentRecord);
+    ++counter;
+    // Asked only once a record is on the diskette: every diskette gets one,
+    // and none is split.
+    if (disketteFreeSpace(drive) > kDisketteReserve) continue;
+    diskette.close();
+    if (!nextDisketteInserted()) return false;
+    crt::clrScr();
+    createDisketteFile(diskette, drive);
+    showCopyingRecord();
+  }
+  diskette.close();
+  return true;
+}
+
 // Copies the database to the diskettes in the drive, one after the other.
 void copyToFloppy() {
-  DatabaseModuleState& s = databaseState();
   crt::writeln();
   crt::write(" Destination drive for data? (A or B) ");
   const char drive = readChoiceQuietly("AB");
@@ -52,47 +89,15 @@ void copyToFloppy() {
     closeWindow();
     return;
   }
-
   crt::clrScr();
   crt::write(" Copying Database ");
-  int counter = 1;
   seekRecord(0);
   platform::RecordFile diskette(activeProfile().recordSize);
   createDisketteFile(diskette, drive);
   crt::clrScr();
-  showCopyingRecord();
-  const int count = recordCount();
-  for (;;) {
-    if (filePosition() >= count) {
-      diskette.close();
-      showDatabaseStatus();
-      closeWindow();
-      return;
-    }
-    showCount(counter);
-    readRecord();
-    diskette.write(s.currentRecord);
-    ++counter;
-    // Asked only once a record is on the diskette: every diskette gets one,
-    // and none is split.
-    if (disketteFreeSpace(drive) > kDisketteReserve) continue;
-
-    diskette.close();
-    crt::writeln();
-    ringBell();
-    crt::write(" Diskette full!");
-    crt::writeln();
-    crt::write(" Insert next diskette and press any key,");
-    crt::writeln();
-    crt::write(" or ESC to abort...");
-    if (isEsc(crt::readWholeKey())) {
-      closeWindow();
-      return;
-    }
-    crt::clrScr();
-    createDisketteFile(diskette, drive);
-    showCopyingRecord();
-  }
+  // Stopped at a full diskette, the status lines stay as they are.
+  if (copyRecordsToDiskettes(diskette, drive)) showDatabaseStatus();
+  closeWindow();
 }
 
 // Appends the records of one diskette to the database, counting on.
@@ -110,32 +115,29 @@ void copyDiskette(char drive, int& counter) {
   diskette.close();
 }
 
-// Copies the diskettes in the drive into the database, one after the other,
-// until Esc.
-void copyFromFloppy() {
-  DatabaseModuleState& s = databaseState();
-  const DatabaseProfile& p = activeProfile();
-  int counter = 0;
+// A or N, and for N the warning when there is a database: replacing is
+// true for N; false when the warning was answered N.
+bool restoreModeChosen(bool& replacing) {
   crt::clrScr();
   crt::write(" Do you want to <A>dd to present database, or");
   crt::writeln();
   crt::write(" start with a   <N>ew database? (A/N) ");
-  const bool replacing = readChoiceQuietly("AN") == 'N';
+  replacing = readChoiceQuietly("AN") == 'N';
   if (!replacing) {
     crt::write("Add");
-  } else {
-    crt::write("New");
-    crt::writeln();
-    crt::writeln();
-    if (platform::fileExists(p.fileName)) {
-      ringBell();
-      crt::write("WARNING! This will erase the database. Are you sure? (Y/N) ");
-      if (!readYesOrNoWithBell()) {
-        closeWindow();
-        return;
-      }
-    }
+    return true;
   }
+  crt::write("New");
+  crt::writeln();
+  crt::writeln();
+  if (!platform::fileExists(activeProfile().fileName)) return true;
+  ringBell();
+  crt::write("WARNING! This will erase the database. Are you sure? (Y/N) ");
+  return readYesOrNoWithBell();
+}
+
+// The drive letter, taken from any key in upper case, and the instructions.
+char restoreDriveChosen() {
   crt::writeln();
   crt::write(" Disk to copy from? (A or B) ");
   const char drive = upperLetter(crt::readWholeKey());
@@ -146,37 +148,44 @@ void copyFromFloppy() {
     crt::write(line);
     crt::writeln();
   }
+  return drive;
+}
 
+// Reads a key, then, while the drive holds no diskette file, says so and
+// reads another; the last key read, Esc when the user gave up.
+Key disketteInserted(char drive) {
+  Key key = crt::readWholeKey();
+  while (!disketteFileExists(drive)) {
+    ringBell();
+    crt::writeln();
+    crt::write(std::string(" File not found on ") + drive + ":");
+    crt::writeln();
+    crt::write(" Insert new disk or press ESC to abort.");
+    crt::writeln();
+    key = crt::readWholeKey();
+    if (isEsc(key)) break;
+  }
+  return key;
+}
+
+// Copies the diskettes in the drive into the database, one after the other,
+// until Esc.
+void copyFromFloppy() {
+  DatabaseModuleState& s = databaseState();
+  bool replacing = false;
+  if (!restoreModeChosen(replacing)) {
+    closeWindow();
+    return;
+  }
+  const char drive = restoreDriveChosen();
+  int counter = 0;
   if (replacing) {
     s.file->rewrite();  // the old records are gone from here on
   } else {
     counter = recordCount();
     seekRecord(counter);
   }
-
-  for (;;) {
-    Key key = crt::readWholeKey();
-    while (!disketteFileExists(drive)) {
-      ringBell();
-      crt::writeln();
-      crt::write(std::string(" File not found on ") + drive + ":");
-      crt::writeln();
-      crt::write(" Insert new disk or press ESC to abort.");
-      crt::writeln();
-      key = crt::readWholeKey();
-      if (isEsc(key)) break;
-    }
-    if (isEsc(key)) {
-      crt::writeln();
-      crt::write(" Do you want to sort the new file? (Y/N) ");
-      if (readYesOrNoWithBell()) {
-        runSortProgram();
-        reopenDatabaseFile();
-      }
-      closeWindow();
-      showDatabaseStatus();
-      return;
-    }
+  while (!isEsc(disketteInserted(drive))) {
     copyDiskette(drive, counter);
     crt::clrScr();
     crt::write(" Insert next diskette and press any, key or ESC");
@@ -184,6 +193,14 @@ void copyFromFloppy() {
     crt::write(" to abort...");
     crt::writeln();
   }
+  crt::writeln();
+  crt::write(" Do you want to sort the new file? (Y/N) ");
+  if (readYesOrNoWithBell()) {
+    runSortProgram();
+    reopenDatabaseFile();
+  }
+  closeWindow();
+  showDatabaseStatus();
 }
 
 }  // namespace
