@@ -181,6 +181,7 @@ void copyFromFloppy() {
   int counter = 0;
   if (replacing) {
     s.file->rewrite();  // the old records are gone from here on
+    s.file->lock();     // and the new file held as the old one was
   } else {
     counter = recordCount();
     seekRecord(counter);

@@ -100,6 +100,11 @@ TEST_F(FloppyTest, BackedUpOverTwoDiskettesAndRestoredAnew) {
     EXPECT_TRUE(runUntilIdle(floppyTransfer));
     EXPECT_EQ(database, fileBytes(p->fileName));
     EXPECT_EQ(5, filePosition()) << "left at the end, not sorted";
+    platform::RecordFile other(p->recordSize);
+    other.assign(p->fileName);
+    other.reset();
+    EXPECT_THROW(other.lock(), platform::RunTimeError) << "the database made anew is held as before";
+    other.close();
     closeDatabaseFile();
     fs::remove_all("diskA");
     fs::create_directory("diskA");
