@@ -34,12 +34,6 @@ ChafaTermInfo* detectedTermInfo() {
   return chafa_term_db_detect(chafa_term_db_get_default(), environ);
 }
 
-bool kittyKnown() {
-  ChafaTermInfo* info = detectedTermInfo();
-  bool kitty = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
-  chafa_term_info_unref(info);
-  return kitty;
-}
 
 // One control sequence ESC [ params final at the start of s, or 0 when s
 // holds none (yet). Sets complete when the sequence is whole.
@@ -87,6 +81,13 @@ void terminalSize(int& columns, int& rows, int& xPixels, int& yPixels) {
 }
 
 }  // namespace
+
+bool TerminalGraphics::knownForKittyImages() {
+  ChafaTermInfo* info = detectedTermInfo();
+  bool kitty = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+  chafa_term_info_unref(info);
+  return kitty;
+}
 
 TerminalGraphics::TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten)
     : typed_(std::move(typed)), overwritten_(std::move(overwritten)) {
@@ -153,10 +154,10 @@ int TerminalGraphics::detect() {
   cellWidth_ = a.cellWidth;
   cellHeight_ = a.cellHeight;
   if (force == "vga") {
-    output_ = kittyKnown() ? Output::Kitty : Output::Sixel;
+    output_ = knownForKittyImages() ? Output::Kitty : Output::Sixel;
     return graph::kVga;
   }
-  if (a.answered && kittyKnown()) {
+  if (a.answered && knownForKittyImages()) {
     output_ = Output::Kitty;
     return graph::kVga;
   }
@@ -280,7 +281,7 @@ void TerminalGraphics::end() {
   active_ = false;
   // Images first (the kitty protocol keeps them apart from the text), then
   // the cells, sixels among them.
-  if (output_ == Output::Kitty) send("\x1b_Ga=d\x1b\\");
+  if (output_ == Output::Kitty) send(kDeleteKittyImages);
   send("\x1b[0m\x1b[H\x1b[2J");
   if (overwritten_) overwritten_();
 }

@@ -27,6 +27,9 @@ class TerminalGraphics final : public graph::Display {
 
   // How long detection waits for the terminal's answer.
   static constexpr int kAnswerTimeoutMs = 100;
+  // chafa knows this terminal for the kitty graphics protocol.
+  static bool knownForKittyImages();
+  static constexpr const char* kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 
  private:
   enum class Output { Symbols, Sixel, Kitty };

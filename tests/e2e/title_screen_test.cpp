@@ -2,6 +2,7 @@
 // terminal shows no pixels or gives no answer, in sixels or kitty images
 // where it does, always gone once the key is pressed; and the message for a
 // run without a terminal.
+#include <signal.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
@@ -98,6 +99,20 @@ TEST_F(TitleScreenTest, KittyTerminalGetsAnImageDeletedAfterTheKey) {
   term.waitQuiet(100);
   term.send(" ");
   ASSERT_TRUE(passTitleScreen(term, [&] { return term.output().find("\x1b_Ga=d") != std::string::npos; }, 5000));
+}
+
+// Ended by a signal at the title screen, the program still leaves no kitty
+// image behind.
+TEST_F(TitleScreenTest, KittyImageGoesWhenASignalEndsTheTitleScreen) {
+  term.keepOutput();
+  start({}, "xterm-kitty");
+  ASSERT_TRUE(term.waitFor([&] { return term.output().find("\x1b_G") != std::string::npos; }, 5000));
+  term.waitQuiet(100);
+  size_t image = term.output().rfind("\x1b_G");
+  kill(term.pid(), SIGTERM);
+  ASSERT_TRUE(term.waitExit(3000).has_value());
+  term.pump(50);
+  EXPECT_NE(term.output().find("\x1b_Ga=d", image), std::string::npos);
 }
 
 TEST(NoTerminal, PrintsTheHardwareMessageAndEndsWithOne) {
