@@ -54,9 +54,23 @@ void inputRecords() {
   line(std::string("Done with input ") + kTwoLines + " sorting " + count + " records . . .");
 }
 
+// The sorted file takes the database's place by its name, which a folder
+// the user may write allows even for a file the user may not: the database
+// is opened for writing first, and one that may not be written ends the run
+// as rewriting it in place would.
+void requireWritableDatabase() {
+  const SortProgramState& s = sortProgramState();
+  platform::FileSystem& files = platform::fileSystem();
+  int handle = -1;
+  if (int err = files.open(s.program->databaseFile, platform::FileSystem::Mode::ReadWrite, handle); err != 0)
+    platform::raiseRunTimeError(platform::codeForErrno(err, true));
+  files.close(handle);
+}
+
 void outputRecords() {
   SortProgramState& s = sortProgramState();
   line("Rewriting file . . .");
+  requireWritableDatabase();
   s.output = std::make_unique<platform::RecordFile>(s.program->recordSize);
   s.output->assign(sortedFileName(*s.program));
   s.output->setWriteBehind(true);  // written from start to end in one go

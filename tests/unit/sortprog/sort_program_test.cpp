@@ -240,6 +240,30 @@ TEST_F(SortProgramTest, FailureWhileRewritingLeavesTheDatabase) {
   }
 }
 
+// A database the user may not write (a write-protected file) is not
+// replaced by its sorted copy either: the rewrite fails as it would in place.
+TEST_F(SortProgramTest, WriteProtectedDatabaseStaysAsItWas) {
+  class WriteProtected : public platform::FileSystemWrapper {
+   public:
+    using FileSystemWrapper::FileSystemWrapper;
+    int open(const std::string& name, Mode mode, int& handle) override {
+      if (name == "OVERVIEW.DAT" && mode != Mode::ReadOnly) return EACCES;
+      return FileSystemWrapper::open(name, mode, handle);
+    }
+  };
+  const std::string all = join({record("b", 393), record("a", 393)});
+  put("OVERVIEW.DAT", all);
+  auto real = platform::makePosixFileSystem();
+  WriteProtected protectedFiles(*real);
+  services.setFileSystem(&protectedFiles);
+  EXPECT_EQ(5, run());
+  services.setFileSystem(nullptr);
+  EXPECT_EQ("Rewriting file . . .", row(10));
+  EXPECT_EQ(0u, row(12).rfind("Runtime error 5 at ", 0)) << row(12);
+  EXPECT_TRUE(get("OVERVIEW.DAT") == all);
+  EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+}
+
 TEST_F(SortProgramTest, PlainLinesWithoutCountersOrCursorMovement) {
   put("OVERVIEW.DAT", join({record("b", 393), record("a", 393)}));
   std::string out;
