@@ -33,6 +33,7 @@ void showCopyingRecord() {
 void showCount(int count) {
   crt::gotoXY(kCountColumn, kCopyingRow);
   crt::write(count, 4);
+  crt::presentProgress();
 }
 
 // " Diskette full!": true when the user goes on with the next diskette,

@@ -25,6 +25,7 @@ int copyRecordsKept(platform::RecordFile& scratch) {
     readRecord();
     crt::gotoXY(kCountColumn, kReadingRow);
     crt::write(n, 5);
+    crt::presentProgress();
     if (p.isDeleted())
       ++dropped;
     else

@@ -234,4 +234,12 @@ void sound(int hz) { machine().console->tone(hz); }
 void noSound() { machine().console->tone(0); }
 void present() { presentDisplay(); }
 
+void presentProgress() {
+  State& s = state();
+  const int64_t now = machine().clock->monotonicMs();
+  if (s.progressShownAtMs >= 0 && now - s.progressShownAtMs < kProgressIntervalMs) return;
+  presentDisplay();
+  s.progressShownAtMs = now;
+}
+
 }  // namespace crt

@@ -16,6 +16,7 @@ struct State {
   int windMinX = 0, windMinY = 0;   // 0-based absolute corners of the text window
   int windMaxX = 79, windMaxY = 24;
   uint8_t textAttr = 0x07;
+  int64_t progressShownAtMs = -1;  // when presentProgress last presented
 };
 State& state();
 void resetState();
@@ -65,5 +66,10 @@ void delay(int ms);
 void sound(int hz);
 void noSound();
 void present();  // sends the page to the display now
+// For a counter that changes during long work: presents the page at its
+// first call and then whenever kProgressIntervalMs have passed on the
+// monotonic clock since the last time it did, however fast the work goes.
+constexpr int kProgressIntervalMs = 100;
+void presentProgress();
 
 }  // namespace crt

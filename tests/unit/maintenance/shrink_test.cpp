@@ -127,6 +127,32 @@ TEST_F(ShrinkTest, DeletedRecordsAreDroppedAndTheRestKeepTheirOrder) {
   }
 }
 
+TEST_F(ShrinkTest, TheCountReachesTheScreenWhileTheRecordsAreRead) {
+  const DatabaseProfile& p = overviewProfile();
+  std::vector<std::string> records;
+  for (int n = 1; n <= 500; ++n) records.push_back(namedRecord(p, n));
+  start(p, records);
+  std::vector<std::string> counts;  // the count as the display got it
+  m.onPresent = [&counts](const platform::VideoPage& page) {
+    std::string count;
+    for (int column = 30; column < 35; ++column) count += static_cast<char>(page.charAt(column, 12));
+    counts.push_back(count);
+  };
+  // Reading a record takes a millisecond: the 500 take half a second.
+  databaseState().file->setReadAhead(false);
+  fs.onRead = [this] { m.sleep(1); };
+  shrinkAnsweredYes();
+  m.onPresent = nullptr;
+  fs.onRead = nullptr;
+  ASSERT_GE(counts.size(), 3u);
+  EXPECT_EQ("    1", counts[1]) << "shown as the first record is read";
+  int shownDuringTheRead = 0;
+  for (const std::string& c : counts) shownDuringTheRead += c != "    1" && c != "  500" && c != "     ";
+  EXPECT_GE(shownDuringTheRead, 3) << "the count moves on the screen";
+  EXPECT_LE(shownDuringTheRead, 10) << "at a bounded rate, not once per record";
+  closeDatabaseFile();
+}
+
 TEST_F(ShrinkTest, OnlyRecordsWhoseTextsAreAllOneBlankAreDeleted) {
   for (const DatabaseProfile* p : kProfiles) {
     SCOPED_TRACE(p->fileName);

@@ -56,3 +56,19 @@ TEST(Crt, RightAlignedTakesTheRoomAWideNumberNeeds) {
   } cases[] = {{0, 4, "   0"}, {-2, 3, " -2"}, {12345, 4, "12345"}, {-32768, 5, "-32768"}, {7, 0, "7"}};
   for (const Case& c : cases) EXPECT_EQ(c.text, crt::rightAligned(c.value, c.width)) << c.value;
 }
+
+// A counter shown during long work reaches the display at once, then at
+// most once in every interval, however often it changes.
+TEST(Crt, ProgressIsPresentedAtABoundedRate) {
+  platform::HeadlessMachine m;
+  crt::resetState();
+  const int before = m.presents();
+  for (int i = 0; i < 1000; ++i) crt::presentProgress();
+  EXPECT_EQ(before + 1, m.presents()) << "the first at once, then none while no time passes";
+  crt::delay(crt::kProgressIntervalMs - 1);  // presents once itself
+  crt::presentProgress();
+  EXPECT_EQ(before + 2, m.presents());
+  crt::delay(1);
+  for (int i = 0; i < 1000; ++i) crt::presentProgress();
+  EXPECT_EQ(before + 4, m.presents()) << "one more once the interval has passed";
+}
