@@ -34,40 +34,52 @@ void TextFile::reset(Where w) {
     handle_ = -1;
   }
   if (name_.empty()) raiseRunTimeError(102, w);
-  FileSystem& fs = fileSystem();
   int h = -1;
-  check(fs.open(name_, FileSystem::Mode::ReadOnly, h), false, w);
+  check(fileSystem().open(name_, FileSystem::Mode::ReadOnly, h), false, w);
+  handle_ = h;
+  writing_ = false;
   data_.clear();
-  constexpr size_t kChunk = 4096;
+  at_ = 0;
+  ended_ = false;
+  // The first piece at once, so that a file that cannot be read fails here.
+  readPiece(w);
+}
+
+// The next piece of the file in place of the one used up; false at the end
+// of the text. A failure closes the file and raises (or passes on a lack of
+// memory).
+bool TextFile::readPiece(Where w) {
+  constexpr size_t kPiece = 4096;
+  if (ended_) return false;
+  FileSystem& fs = fileSystem();
+  size_t got = 0;
   int err = 0;
   try {
-    for (;;) {
-      size_t old = data_.size(), got = 0;
-      data_.resize(old + kChunk);
-      err = fs.read(h, data_.data() + old, kChunk, got);
-      data_.resize(old + got);
-      if (err != 0 || got < kChunk) break;
-    }
+    data_.resize(kPiece);
+    err = fs.read(handle_, data_.data(), kPiece, got);
   } catch (...) {
     // Memory ran out for the text: the file is not left open behind it.
-    fs.close(h);
+    fs.close(handle_);
+    handle_ = -1;
     data_.clear();
     throw;
   }
   if (err != 0) {
-    fs.close(h);
+    fs.close(handle_);
+    handle_ = -1;
     data_.clear();
     raiseRunTimeError(codeForErrno(err, false), w);
   }
-  // A Ctrl-Z marks the end of the text; what follows it is not read.
-  for (size_t i = 0; i < data_.size(); ++i)
-    if (data_[i] == kCtrlZ) {
-      data_.resize(i);
-      break;
-    }
-  handle_ = h;
-  writing_ = false;
+  data_.resize(got);
   at_ = 0;
+  if (got < kPiece) ended_ = true;
+  // A Ctrl-Z marks the end of the text; what follows it is not read.
+  const auto ctrlZ = std::find(data_.begin(), data_.end(), static_cast<char>(kCtrlZ));
+  if (ctrlZ != data_.end()) {
+    data_.erase(ctrlZ, data_.end());
+    ended_ = true;
+  }
+  return !data_.empty();
 }
 
 void TextFile::rewrite(Where w) {
@@ -103,7 +115,10 @@ void TextFile::checkWriting(Where w) const {
   if (!writing_) raiseRunTimeError(105, w);
 }
 
-int TextFile::peek() { return at_ < data_.size() ? static_cast<unsigned char>(data_[at_]) : -1; }
+int TextFile::peek(Where w) {
+  if (at_ >= data_.size() && !readPiece(w)) return -1;
+  return static_cast<unsigned char>(data_[at_]);
+}
 
 void TextFile::skipLine() {
   int c;
@@ -118,14 +133,17 @@ void TextFile::skipLine() {
 
 bool TextFile::eof(Where w) {
   checkReading(w);
-  return at_ >= data_.size();
+  return peek(w) == -1;
 }
 
 std::string TextFile::readLine(size_t maxLength, Where w) {
   checkReading(w);
-  size_t start = at_;
-  while (at_ < data_.size() && !isLineEnd(peek())) ++at_;
-  std::string line(data_.data() + start, std::min(at_ - start, maxLength));
+  std::string line;
+  int c;
+  while (line.size() < maxLength && (c = peek(w)) != -1 && !isLineEnd(c)) {
+    line.push_back(static_cast<char>(c));
+    ++at_;
+  }
   skipLine();
   return line;
 }
@@ -133,11 +151,28 @@ std::string TextFile::readLine(size_t maxLength, Where w) {
 int32_t TextFile::readInteger(Where w) {
   checkReading(w);
   int c;
-  while ((c = peek()) != -1 && (isBlank(c) || isLineEnd(c))) ++at_;
+  while ((c = peek(w)) != -1 && (isBlank(c) || isLineEnd(c))) ++at_;
   if (c == -1) return 0;
-  size_t start = at_;
-  while ((c = peek()) != -1 && !isBlank(c) && !isLineEnd(c)) ++at_;
-  const std::string token(data_.data() + start, at_ - start);
+  // The token, up to the next blank, tab or line end. Its leading zeros are
+  // dropped (one stays for a number that is all zeros), and of the rest the
+  // first 13 characters say all: a number of 32 bits has fewer digits, so
+  // whatever follows them cannot make the token a number.
+  std::string token;
+  size_t prefix = 0;  // sign and "$" at the start of the token
+  bool zeros = false;
+  while ((c = peek(w)) != -1 && !isBlank(c) && !isLineEnd(c)) {
+    ++at_;
+    const bool inPrefix = token.size() == prefix;
+    if (inPrefix && !zeros && ((prefix == 0 && (c == '+' || c == '-')) || c == '$')) {
+      token.push_back(static_cast<char>(c));
+      ++prefix;
+    } else if (inPrefix && c == '0') {
+      zeros = true;
+    } else if (token.size() - prefix < 13) {
+      token.push_back(static_cast<char>(c));
+    }
+  }
+  if (zeros && token.size() == prefix) token.push_back('0');
   skipLine();
 
   size_t i = 0;

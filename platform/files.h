@@ -147,13 +147,19 @@ class TextFile {
  private:
   void checkReading(Where w) const;
   void checkWriting(Where w) const;
-  int peek();  // the next character, or -1 at the end of the text
+  // The next character, or -1 at the end of the text; reads the next piece
+  // of the file when the one read before is used up.
+  int peek(Where w = Where::current());
+  bool readPiece(Where w);
   void skipLine();
   std::string name_;
   int handle_ = -1;
   bool writing_ = false;
-  std::vector<char> data_;  // the whole file, when reading
+  // When reading: the piece of the file read last, and where in it the
+  // reading stands. Only as much of the file is read as the reading uses.
+  std::vector<char> data_;
   size_t at_ = 0;
+  bool ended_ = false;  // the end of the file, or a Ctrl-Z, is in data_
 };
 
 // True when the file can be opened for reading and closed again; creates

@@ -273,6 +273,42 @@ TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
   }
 }
 
+TEST_F(FilesTest, TextFileReadOnlyAsFarAsTheReadingGoes) {
+  // Lines of a colour file, then 8 MB that no reading uses.
+  std::string text = "Title\r\n";
+  for (int i = 0; i < 14; ++i) text += std::to_string(i) + "\r\n";
+  put("BIG.TXT", text + std::string(8 << 20, '7'));
+  struct CountingReads : FileSystemWrapper {
+    using FileSystemWrapper::FileSystemWrapper;
+    int read(int handle, void* buffer, size_t n, size_t& got) override {
+      int err = FileSystemWrapper::read(handle, buffer, n, got);
+      bytes += got;
+      return err;
+    }
+    size_t bytes = 0;
+  };
+  std::unique_ptr<FileSystem> real = makePosixFileSystem();
+  CountingReads counting(*real);
+  ScopedServices use({.files = &counting});
+  TextFile t;
+  t.assign("BIG.TXT");
+  t.reset();
+  EXPECT_EQ("Title", t.readLine(60));
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(i, t.readInteger());
+  t.close();
+  EXPECT_LE(counting.bytes, 8192u) << "what was read of the file";
+
+  // A line longer than any piece is read through to its end, and no more.
+  put("LONG.TXT", std::string(100000, 'x') + "\r\nsecond\r\n" + std::string(1 << 20, 'y'));
+  counting.bytes = 0;
+  t.assign("LONG.TXT");
+  t.reset();
+  EXPECT_EQ(std::string(60, 'x'), t.readLine(60));
+  EXPECT_EQ("second", t.readLine(60));
+  t.close();
+  EXPECT_LE(counting.bytes, 100000u + 8192u);
+}
+
 TEST_F(FilesTest, ResetNeedsTheFileAndCreatesNothing) {
   RecordFile f(kSize);
   f.assign("NONE.DAT");
@@ -377,6 +413,9 @@ TEST_F(FilesTest, TextIntegerTokens) {
       {"12abc", 0, 106},       {"1.5", 0, 106},       {"$", 0, 106},
       {"-", 0, 106},           {"x", 0, 106},         {"1F", 0, 106},
       {"7\x1A" "9", 7, 0},     {"\x1A" "9", 0, 0},    // Ctrl-Z ends the text
+      // Leading zeros, however many, and a long token that is no number.
+      {"00000000000000000042", 42, 0}, {"-$0000000000000000001F", -31, 0}, {"0000000000000000", 0, 0},
+      {"+0", 0, 0},            {"12345678901234567890x", 0, 106}, {"0000000000000x", 0, 106},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.text);
