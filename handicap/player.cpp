@@ -113,6 +113,16 @@ void createPlayerFile() {
   const auto bytes = newPlayerFileBytes();
   platform::RecordFile file(kRecordSize);
   file.assign(s.playerFileName);
+  // Only a missing file is created: one that is there after all (the test
+  // for it could not open it) is never written over, and one that cannot be
+  // opened is reported.
+  try {
+    file.reset();
+    file.close();
+    return;
+  } catch (const platform::RunTimeError& e) {
+    if (e.code != 2) throw;
+  }
   file.rewrite();
   for (int slot = 0; slot < kPlayerFileSlots; ++slot) file.write(bytes.data() + slot * kRecordSize);
   file.close();
