@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kF3 = 0x100 + 61, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
+constexpr int kF3 = 0x100 + 61, kF6 = 0x100 + 64, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
 constexpr int kEnter = 13, kEsc = 27;
 
 // Names each call it passes on by what it does and the file it concerns,
@@ -43,7 +43,7 @@ class CallLog : public platform::FileSystemWrapper {
   int open(const std::string& name, Mode mode, int& handle) override {
     calls.push_back("open " + name + (mode == Mode::ReadOnly ? " to read" : ""));
     const int err = target().open(name, mode, handle);
-    if (err == 0) names_[handle] = name;
+    if (err == 0) names_[handle] = name + (mode == Mode::ReadOnly ? " to read" : "");
     return err;
   }
   int read(int h, void* buffer, size_t n, size_t& got) override {
@@ -99,10 +99,16 @@ class CallLog : public platform::FileSystemWrapper {
   std::map<int, std::string> names_;
 };
 
-// Checks that test quietly by their nature: the free space (shown as 0) and
-// whether the colour file exists (a missing one is made anew in the dialog).
+// Calls whose failure goes unreported by their nature: the free space (shown
+// as 0), the tests whether a file exists (a file opened to read and closed:
+// a colour file not found is made anew in the dialog, a player not found is
+// asked whether new), and reads (a read-ahead block that fails gives way to
+// reading the one record asked for). What they lead to must still leave the
+// files whole.
 bool testsQuietly(const std::string& call) {
-  return call == "freeSpace" || call == "open PARVELLA.CNF to read" || call == "close PARVELLA.CNF";
+  const std::string toRead = " to read";
+  return call == "freeSpace" || call.rfind("read ", 0) == 0 ||
+         (call.size() > toRead.size() && call.substr(call.size() - toRead.size()) == toRead);
 }
 
 // A colour file of 15 whole lines, as the dialog writes one anew where the
@@ -148,10 +154,28 @@ struct Task {
   int module;                                 // the module it runs in
   const char* moduleTitle;                    // at (5, 5) of the module's screen
   bool colourDialog = false;                  // the task itself opens the colour dialog
+  // Where the module's first screen shows its title, and the keys from
+  // there to its menu, where they are not the same.
+  int titleColumn = 5, titleRow = 5;
+  std::vector<int> toMenu = {};
 };
 
 const char* const kOverviewTitle = "  Course Overview and Costs";
 const char* const kDirectoryTitle = "  Golf Course Directory";
+const char* const kNamePrompt = "      What is your name? (First and Last)";
+
+std::string deletedOverview() {
+  OverviewRecord r{};
+  r.courseName.set(" ");
+  r.proShop.set(" ");
+  r.clubHouse.set(" ");
+  for (auto& line : r.comments) line.set(" ");
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string playerFileOf(char fill) {  // a whole file of 22 records of 15 bytes
+  return std::string(22 * 15, fill);
+}
 
 const std::vector<Task>& tasks() {
   static const std::vector<Task> rows = {
@@ -168,6 +192,10 @@ const std::vector<Task>& tasks() {
       {"the colour save", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A"})}},
        {kEnter}, {kF3, '1', kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter},
        1, kOverviewTitle, true},
+      {"shrink", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A"}) + deletedOverview() + overviews({"B"})}},
+       {kEnter}, {kF6, 'y', ' '}, 1, kOverviewTitle},
+      {"the player file", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"ANNAANNA.dat", playerFileOf('\0')}},
+       {kDown, kDown, kEnter}, {'A', 'N', 'N', 'A', kEnter}, 3, kNamePrompt, false, 15, 9, {'A', 'N', 'N', 'A', kEnter}},
   };
   return rows;
 }
@@ -224,9 +252,16 @@ class FaultMatrixTest : public HeadlessTest {
       type(kEnter);
       m.pause([this, &task, &out] {
         out.restarted = mainState().currentModule == task.module &&
-                        at(5, 5, static_cast<int>(strlen(task.moduleTitle))) == task.moduleTitle;
+                        at(task.titleColumn, task.titleRow, static_cast<int>(strlen(task.moduleTitle))) ==
+                            task.moduleTitle;
+        typeAll(task.toMenu);
         leave();
       });
+      return;
+    }
+    if (at(17, 11, 33) == "Is this person a new user ? (Y/N)") {  // the player's file was not seen
+      type('y');
+      m.pause([this, &task, i, &out] { step(task, i, out); });
       return;
     }
     if (!task.colourDialog && colourDialogShown()) {  // the colour file was not found: its values kept
@@ -278,7 +313,7 @@ class FaultMatrixTest : public HeadlessTest {
     std::map<std::string, std::optional<std::string>> now;
     std::set<std::string> names;
     for (const auto& [name, bytes] : task.files) names.insert(name);
-    for (const char* name : {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF"}) names.insert(name);
+    for (const char* name : {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF", "ANNAANNA.dat"}) names.insert(name);
     for (const std::string& name : names)
       now[name] = std::filesystem::exists(name) ? std::optional(fileBytes(name)) : std::nullopt;
     return now;
