@@ -275,4 +275,67 @@ TEST_F(SortProgramTest, PlainLinesWithoutCountersOrCursorMovement) {
             out);
 }
 
+// Notes which calls are removals, numbered as the fault injector below it
+// counts them.
+struct RemovalLog : platform::FileSystemWrapper {
+  using FileSystemWrapper::FileSystemWrapper;
+  std::vector<bool> removal;  // by call, from 0
+  int note(bool isRemoval, int err) {
+    removal.push_back(isRemoval);
+    return err;
+  }
+  int open(const std::string& n, Mode m, int& h) override { return note(false, target().open(n, m, h)); }
+  int read(int h, void* b, size_t n, size_t& got) override { return note(false, target().read(h, b, n, got)); }
+  int write(int h, const void* b, size_t n) override { return note(false, target().write(h, b, n)); }
+  int seek(int h, int64_t o) override { return note(false, target().seek(h, o)); }
+  int size(int h, int64_t& b) override { return note(false, target().size(h, b)); }
+  int truncate(int h, int64_t b) override { return note(false, target().truncate(h, b)); }
+  int close(int h) override { return note(false, target().close(h)); }
+  int remove(const std::string& n) override { return note(true, target().remove(n)); }
+  int rename(const std::string& f, const std::string& t) override { return note(false, target().rename(f, t)); }
+  int sync(int h) override { return note(false, target().sync(h)); }
+  int replace(const std::string& f, const std::string& t) override { return note(false, target().replace(f, t)); }
+  int freeSpace(const std::string& f, uint64_t& b) override { return note(false, target().freeSpace(f, b)); }
+  int lock(int h) override { return note(false, target().lock(h)); }
+};
+
+// The sort's rewrite in the fault matrix: every file call of a run that pages
+// to the work file, failed in turn with each error of a disk that is full,
+// broken, forbidden or read-only: the database is as it was or sorted, whole,
+// and nothing else is left in the folder.
+TEST_F(SortProgramTest, EveryFileCallFailedInTurnLeavesTheDatabaseWhole) {
+  std::vector<std::string> records;
+  for (int k = 0; k < 300; ++k) records.push_back(record("C" + std::to_string(1000 - k), 393, k));
+  const std::string all = join(records);
+  auto real = platform::makePosixFileSystem();
+  platform::FaultInjectingFileSystem faulty(*real);
+  RemovalLog log(faulty);
+  services.setSortMemoryBudget(40'000);  // a work file of its pages
+  services.setFileSystem(&log);
+  put("OVERVIEW.DAT", all);
+  faulty.failCall(0, 0);
+  ASSERT_EQ(0, run());
+  const std::vector<bool> removal = log.removal;
+  const int calls = faulty.calls();
+  const std::string sorted = get("OVERVIEW.DAT");
+  ASSERT_NE(all, sorted);
+  for (int err : {ENOSPC, EIO, EACCES, EROFS}) {
+    for (int call = 1; call <= calls; ++call) {
+      SCOPED_TRACE(testing::Message() << "call " << call << " of " << calls << " with errno " << err);
+      put("OVERVIEW.DAT", all);
+      faulty.failCall(call, err);
+      faulty.setPartialWrite(err == ENOSPC || err == EIO ? 200 : 0);
+      run();
+      const std::string now = get("OVERVIEW.DAT");
+      EXPECT_TRUE(now == all || now == sorted) << "the database is neither as it was nor sorted";
+      // A file stays behind only where its removal is the call that failed.
+      if (!removal[static_cast<size_t>(call - 1)]) {
+        EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty()) << "a work or new file left behind";
+      }
+      for (const std::string& name : filesBut({"OVERVIEW.DAT"})) fs::remove(name);
+    }
+  }
+  services.setFileSystem(nullptr);
+}
+
 }  // namespace
