@@ -60,11 +60,9 @@ RingHeader afterAddingRound(RingHeader h) {
   return h;
 }
 
-void compactSlots(ScoreTable& table) {
-  int to = 1;
-  for (int from = 1; from <= kRingSlots; ++from)
-    if (!isEmptySlot(table[from])) table[to++] = table[from];
-  for (; to <= kRingSlots; ++to) table[to] = emptyScoreRecord();
+void removeSlot(ScoreTable& table, int slot) {
+  std::move(table.begin() + slot + 1, table.end(), table.begin() + slot);
+  table[kRingSlots] = emptyScoreRecord();
 }
 
 DeletionResult deleteRound(ScoreTable& table, RingHeader h, int cursorSlot) {
@@ -80,8 +78,7 @@ DeletionResult deleteRound(ScoreTable& table, RingHeader h, int cursorSlot) {
     std::rotate(table.begin() + 1, table.begin() + 1 + shift, table.end());
     cursorSlot = (cursorSlot - 1 - shift + kRingSlots) % kRingSlots + 1;
   }
-  table[cursorSlot] = emptyScoreRecord();
-  compactSlots(table);
+  removeSlot(table, cursorSlot);
   const int16_t oldNextSlot = wrapped ? kRingSlots + 1 : h.nextSlot;
   h.nextRound20 = static_cast<int16_t>(h.nextRound20 - 1);
   h.nextRound21 = static_cast<int16_t>(h.nextRound21 - 1);

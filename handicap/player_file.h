@@ -80,9 +80,11 @@ std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes();
 // round the ring, nextRound21 stops at 21, nextRound20 at 20.
 RingHeader afterAddingRound(RingHeader h);
 
-// Moves every slot that is not empty to the front, keeping their order, and
-// fills the rest with empty slots.
-void compactSlots(ScoreTable& table);
+// Takes the round out of this slot (1..20): the slots after it move up one
+// place in their order and slot 20 becomes empty. Only that slot goes: a
+// round whose date was typed as one blank looks like an empty slot but is
+// a round of the count all the same.
+void removeSlot(ScoreTable& table, int slot);
 
 struct DeletionResult {
   RingHeader header;

@@ -1,6 +1,6 @@
-// A player's file: any bytes decoded into its rounds and header, the rounds
-// compacted, one deleted and one more added, and the handicap computed from
-// them; the first byte steers, and a name from the rest gives a file name.
+// A player's file: any bytes decoded into its rounds and header, one slot
+// taken out, one round deleted and one more added, and the handicap computed
+// from them; the first byte steers, and a name from the rest gives a file name.
 // A file that decodes describes its ring, and every handicap lies in -1..40.
 #include <algorithm>
 #include <span>
@@ -39,15 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ScoreTable compacted = contents->slots;
-  compactSlots(compacted);
-  bool emptySeen = false;
-  for (int i = 1; i <= kRingSlots; ++i) {
-    if (isEmptySlot(compacted[i])) emptySeen = true;
-    else FUZZ_CHECK(!emptySeen);
-  }
+  const int removed = 1 + steer % kRingSlots;
+  removeSlot(compacted, removed);
+  for (int i = 1; i < kRingSlots; ++i)
+    FUZZ_CHECK(compacted[i].score.get() == contents->slots[i < removed ? i : i + 1].score.get());
+  FUZZ_CHECK(isEmptySlot(compacted[kRingSlots]));
   if (h.count() >= 1) {
+    ScoreTable table = contents->slots;
     const int cursor = 1 + steer % std::min(h.count(), kRingSlots);
-    DeletionResult after = deleteRound(compacted, h, cursor);
+    DeletionResult after = deleteRound(table, h, cursor);
+    FUZZ_CHECK(after.header.count() == h.count() - 1);
     FUZZ_CHECK(after.cursorSlot >= 0 && after.cursorSlot <= kRingSlots);
   }
   h = afterAddingRound(h);

@@ -1,5 +1,5 @@
 // The player file's layout, its name rule, the ring of 20 slots with its
-// header, and compaction.
+// header, and compaction after a deletion.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -157,16 +157,14 @@ TEST(Ring, AddingRoundsFillsTheSlotsThenReplacesTheOldest) {
   }
 }
 
-TEST(Compaction, RoundsMoveUpInTheirOrderAndEmptySlotsFillTheRest) {
-  ScoreTable t = tableOf(6);
-  t[2] = emptyScoreRecord();
-  t[5] = emptyScoreRecord();
-  t[9] = round("late", 99, 72);
-  compactSlots(t);
-  EXPECT_EQ((std::vector<int>{71, 73, 74, 76, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), scores(t));
-  for (int slot = 6; slot <= 20; ++slot) {
-    EXPECT_EQ(" ", t[slot].roundDate.str());
-    EXPECT_EQ(0, t[slot].score.get());
+TEST(Compaction, TheSlotsAfterTheOneRemovedMoveUpInTheirOrder) {
+  for (const int slot : {1, 7, 20}) {
+    SCOPED_TRACE(slot);
+    ScoreTable t = tableOf(20);
+    removeSlot(t, slot);
+    for (int at = 1; at <= 19; ++at) EXPECT_EQ(70 + (at < slot ? at : at + 1), t[at].score.get());
+    EXPECT_TRUE(isEmptySlot(t[20]));
+    EXPECT_EQ(0, t[20].score.get());
   }
 }
 
@@ -194,6 +192,26 @@ TEST(Deletion, FromARingNotWrapped) {
     std::vector<int> got = scores(t);
     got.resize(c.firstScores.size());
     EXPECT_EQ(c.firstScores, got);
+  }
+}
+
+// A date of one blank can be typed; the round it belongs to is a round of
+// the count all the same and must survive the deletion of another.
+TEST(Deletion, OnlyTheRoundDeletedLeavesEvenBesideARoundDatedWithOneBlank) {
+  for (const RingHeader h : {RingHeader{5, 5, 5}, RingHeader{3, 20, 21}}) {
+    SCOPED_TRACE(h.count());
+    ScoreTable t = tableOf(h.count());
+    t[2].roundDate.set(" ");
+    const int cursor = h.count() == 4 ? 1 : 3;  // the oldest either way
+    const DeletionResult d = deleteRound(t, h, cursor);
+    EXPECT_EQ(h.count() - 1, d.header.count());
+    std::vector<int> kept;
+    for (int slot = 1; slot <= d.header.count(); ++slot) kept.push_back(t[slot].score.get());
+    if (h.count() == 4)
+      EXPECT_EQ((std::vector<int>{72, 73, 74}), kept);
+    else  // turned oldest first: slots 4..20, then 1 and 2
+      EXPECT_EQ((std::vector<int>{74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 71, 72}), kept);
+    EXPECT_TRUE(isEmptySlot(t[d.header.count() + 1]));
   }
 }
 
