@@ -132,6 +132,40 @@ TEST_F(FloppyTest, EscAtTheInsertPromptWritesNothingAndAnEmptyDatabaseGivesAnEmp
   closeDatabaseFile();
 }
 
+// Keys outside a choice are passed over without a sound and without an
+// echo, Esc included; only the letter chosen shows.
+TEST_F(FloppyTest, WrongKeysAtTheChoicesAreIgnoredSilently) {
+  mapA(1457664);
+  const DatabaseProfile& p = overviewProfile();
+  start(p, records(p, 1, 2));
+  m.keys("x1");
+  m.key(kEsc);
+  m.keys("t?");
+  m.key(kEsc);
+  m.keys("q");
+  m.extended(59);  // F1
+  m.keys("a");
+  m.pause([&] {
+    EXPECT_EQ(" Copy <F>rom floppy, or <T>o floppy? " + std::string(22, ' '), at(11, 6, 59));
+    EXPECT_EQ(" Destination drive for data? (A or B) A:" + std::string(19, ' '), at(11, 8, 59));
+  });
+  m.key(kEsc);
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_FALSE(fs::exists("diskA/OVERVIEW.DAT"));
+
+  m.keys("fx");
+  m.key(kEsc);
+  m.keys("a");
+  m.pause([&] { EXPECT_EQ(" start with a   <N>ew database? (A/N) Add" + std::string(18, ' '), at(11, 7, 59)); });
+  m.keys("b ");
+  m.key(kEsc);
+  m.keys("n");
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ(1, m.bells()) << "only the bell of the diskette not found";
+  EXPECT_EQ(records(p, 1, 2), fileBytes(p.fileName));
+  closeDatabaseFile();
+}
+
 TEST_F(FloppyTest, TheReplaceWarningAndEscLeaveTheDatabaseAsTheyFindIt) {
   mapA(1457664);
   const DatabaseProfile& p = directoryProfile();
