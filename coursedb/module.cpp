@@ -8,6 +8,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
@@ -199,10 +200,7 @@ void runDatabaseModule(const DatabaseProfile& profile) {
     setCursorSize(1);
     runDatabaseMenu();
     if (s.exitRequested) {
-      openWindow(15, 8, 65, 11, s.colors.messageFrame, s.colors.messageBackground);
-      crt::write(" Are you sure you want to exit? (Y/N) ");
-      if (!askYesNo()) s.exitRequested = false;
-      closeWindow();
+      if (!confirmExit()) s.exitRequested = false;
     } else if (s.menuSelection == 1) {
       browseRecords();
     } else {

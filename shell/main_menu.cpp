@@ -5,6 +5,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
@@ -80,10 +81,7 @@ void mainLoop() {
     setCursorSize(1);
     selectMenuItem(menu, s.menuSelection, s.leaveRequested);
     if (s.leaveRequested) {
-      openWindow(15, 8, 65, 11, s.colors.messageFrame, s.colors.messageBackground);
-      crt::write(" Are you sure you want to exit? (Y/N) ");
-      if (!askYesNo()) s.leaveRequested = false;
-      closeWindow();
+      if (!confirmExit()) s.leaveRequested = false;
     } else {
       if (s.menuSelection == kTipsEntry)
         showTipsFile(1);

@@ -13,6 +13,14 @@ void openMessageWindow(int left, int top, int right, int bottom) {
   openWindow(left, top, right, bottom, c.messageFrame, c.messageBackground);
 }
 
+bool confirmExit() {
+  openMessageWindow(15, 8, 65, 11);
+  crt::write(" Are you sure you want to exit? (Y/N) ");
+  const bool leaving = askYesNo();
+  closeWindow();
+  return leaving;
+}
+
 void showTimedMessage(const WindowRect& rect, int frameColor, int background, std::string_view text) {
   ringBell();
   openWindow(rect.left, rect.top, rect.right, rect.bottom, frameColor, background);

@@ -12,6 +12,11 @@
 // Opens a window of this rectangle in the screen's message colours.
 void openMessageWindow(int left, int top, int right, int bottom);
 
+// The question before leaving a menu screen, " Are you sure you want to
+// exit? (Y/N) " in a message window at (15, 8, 65, 11), answered by askYesNo;
+// the window is closed again. True when the user confirms.
+bool confirmExit();
+
 // Rings the bell, shows text in a window of this rectangle and colours for
 // one second, and closes it.
 void showTimedMessage(const WindowRect& rect, int frameColor, int background, std::string_view text);
