@@ -41,13 +41,48 @@ bool disketteFileExists(char drive) {
   return platform::fileExists(path) && !isDatabaseFile(path);
 }
 
+std::string disketteWorkFileName(char drive) {
+  const std::string name = activeProfile().fileName;
+  return std::string(1, drive) + ":" + name.substr(0, name.rfind('.')) + ".$$$";
+}
+
 void createDisketteFile(platform::RecordFile& file, char drive, platform::Where w) {
   const std::string path = disketteFilePathOrRaise(drive, w);
   if (int err = platform::drives().checkWritable(drive)) raiseFor(err, w);
-  // Creating the file would empty the database before a record is copied.
+  // Finishing the file would put it in place of the database.
   if (isDatabaseFile(path)) platform::raiseRunTimeError(5, w);
-  file.assign(path);
+  std::string work;
+  if (int err = platform::drives().path(disketteWorkFileName(drive), work)) raiseFor(err, w);
+  file.assign(work);
   file.rewrite(w);
+}
+
+void finishDisketteFile(platform::RecordFile& file, char drive, platform::Where w) {
+  const std::string path = disketteFilePathOrRaise(drive, w);
+  file.sync(w);
+  file.close(w);
+  platform::replaceFile(file.name(), path, w);
+}
+
+void dropDisketteWorkFile(char drive) {
+  std::string work;
+  if (isDriveLetter(drive) && platform::drives().path(disketteWorkFileName(drive), work) == 0)
+    platform::eraseFileQuietly(work);
+}
+
+uint64_t disketteFileBytes(char drive) {
+  std::string path;
+  if (disketteFilePath(drive, path) != 0) return 0;
+  try {
+    platform::RecordFile old(1);
+    old.assign(path);
+    old.resetReadOnly();
+    const auto bytes = static_cast<uint64_t>(old.size());
+    old.close();
+    return bytes;
+  } catch (const platform::RunTimeError&) {
+    return 0;
+  }
 }
 
 void openDisketteFile(platform::RecordFile& file, char drive, platform::Where w) {

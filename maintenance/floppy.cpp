@@ -5,6 +5,8 @@
 #include "maintenance/diskette.h"
 #include "maintenance/sort_program.h"
 #include "platform/crt.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
 #include "platform/keys.h"
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
@@ -51,11 +53,13 @@ bool nextDisketteInserted() {
 
 // Copies the records from the database's position on to the diskettes in
 // the drive, the first one created already; false when the user stopped
-// at a full diskette.
+// at a full diskette. The space of a diskette's old file counts as free:
+// the new one takes its place.
 bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
   DatabaseModuleState& s = databaseState();
   const int count = recordCount();
   int counter = 1;
+  uint64_t reclaimed = disketteFileBytes(drive);
   showCopyingRecord();
   while (filePosition() < count) {
     showCount(counter);
@@ -64,14 +68,15 @@ bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
     ++counter;
     // Asked only once a record is on the diskette: every diskette gets one,
     // and none is split.
-    if (disketteFreeSpace(drive) > kDisketteReserve) continue;
-    diskette.close();
+    if (disketteFreeSpace(drive) + reclaimed > kDisketteReserve) continue;
+    finishDisketteFile(diskette, drive);
     if (!nextDisketteInserted()) return false;
     crt::clrScr();
+    reclaimed = disketteFileBytes(drive);
     createDisketteFile(diskette, drive);
     showCopyingRecord();
   }
-  diskette.close();
+  finishDisketteFile(diskette, drive);
   return true;
 }
 
@@ -93,16 +98,40 @@ void copyToFloppy() {
   crt::clrScr();
   crt::write(" Copying Database ");
   seekRecord(0);
-  platform::RecordFile diskette(activeProfile().recordSize);
-  createDisketteFile(diskette, drive);
-  crt::clrScr();
+  bool done = false;
+  try {
+    platform::RecordFile diskette(activeProfile().recordSize);
+    createDisketteFile(diskette, drive);
+    crt::clrScr();
+    done = copyRecordsToDiskettes(diskette, drive);
+  } catch (const platform::RunTimeError&) {
+    dropDisketteWorkFile(drive);  // the diskette's old file stays
+    throw;
+  }
   // Stopped at a full diskette, the status lines stay as they are.
-  if (copyRecordsToDiskettes(diskette, drive)) showDatabaseStatus();
+  if (done) showDatabaseStatus();
   closeWindow();
 }
 
-// Appends the records of one diskette to the database, counting on.
-void copyDiskette(char drive, int& counter) {
+// Reads a key, then, while the drive holds no diskette file, says so and
+// reads another; the last key read, Esc when the user gave up.
+Key disketteInserted(char drive) {
+  Key key = crt::readWholeKey();
+  while (!disketteFileExists(drive)) {
+    ringBell();
+    crt::writeln();
+    crt::write(std::string(" File not found on ") + drive + ":");
+    crt::writeln();
+    crt::write(" Insert new disk or press ESC to abort.");
+    crt::writeln();
+    key = crt::readWholeKey();
+    if (isEsc(key)) break;
+  }
+  return key;
+}
+
+// Appends the records of one diskette to the restored file, counting on.
+void copyDiskette(char drive, platform::RecordFile& restored, int& counter) {
   DatabaseModuleState& s = databaseState();
   platform::RecordFile diskette(activeProfile().recordSize);
   openDisketteFile(diskette, drive);
@@ -111,9 +140,55 @@ void copyDiskette(char drive, int& counter) {
   while (!diskette.eof()) {
     showCount(++counter);
     diskette.read(s.currentRecord);
-    writeRecord();
+    restored.write(s.currentRecord);
   }
   diskette.close();
+}
+
+// The database's records, from its first, into the restored file.
+void copyDatabaseRecords(platform::RecordFile& restored) {
+  DatabaseModuleState& s = databaseState();
+  const int count = recordCount();
+  seekRecord(0);
+  for (int n = 0; n < count; ++n) {
+    readRecord();
+    restored.write(s.currentRecord);
+  }
+}
+
+// The restore is written into the scratch file beside the database (for
+// Add the database's records first), which then takes the database's place
+// in one step: a restore that fails leaves the database as it was.
+void restoreDiskettes(char drive, bool replacing) {
+  const DatabaseProfile& p = activeProfile();
+  DatabaseModuleState& s = databaseState();
+  int counter = 0;
+  try {
+    platform::RecordFile restored(p.recordSize);
+    restored.assign(p.scratchFile);
+    restored.rewrite();
+    if (!replacing) {
+      counter = recordCount();
+      copyDatabaseRecords(restored);
+    }
+    while (!isEsc(disketteInserted(drive))) {
+      copyDiskette(drive, restored, counter);
+      crt::clrScr();
+      crt::write(" Insert next diskette and press any, key or ESC");
+      crt::writeln();
+      crt::write(" to abort...");
+      crt::writeln();
+    }
+    restored.sync();
+    restored.close();
+    s.file->close();
+    platform::replaceFile(p.scratchFile, p.fileName);
+  } catch (const platform::RunTimeError&) {
+    platform::eraseFileQuietly(p.scratchFile);
+    throw;
+  }
+  reopenDatabaseFile();  // locked again
+  seekRecord(recordCount());
 }
 
 // A or N, and for N the warning when there is a database: replacing is
@@ -152,49 +227,16 @@ char restoreDriveChosen() {
   return drive;
 }
 
-// Reads a key, then, while the drive holds no diskette file, says so and
-// reads another; the last key read, Esc when the user gave up.
-Key disketteInserted(char drive) {
-  Key key = crt::readWholeKey();
-  while (!disketteFileExists(drive)) {
-    ringBell();
-    crt::writeln();
-    crt::write(std::string(" File not found on ") + drive + ":");
-    crt::writeln();
-    crt::write(" Insert new disk or press ESC to abort.");
-    crt::writeln();
-    key = crt::readWholeKey();
-    if (isEsc(key)) break;
-  }
-  return key;
-}
-
 // Copies the diskettes in the drive into the database, one after the other,
 // until Esc.
 void copyFromFloppy() {
-  DatabaseModuleState& s = databaseState();
   bool replacing = false;
   if (!restoreModeChosen(replacing)) {
     closeWindow();
     return;
   }
   const char drive = restoreDriveChosen();
-  int counter = 0;
-  if (replacing) {
-    s.file->rewrite();  // the old records are gone from here on
-    s.file->lock();     // and the new file held as the old one was
-  } else {
-    counter = recordCount();
-    seekRecord(counter);
-  }
-  while (!isEsc(disketteInserted(drive))) {
-    copyDiskette(drive, counter);
-    crt::clrScr();
-    crt::write(" Insert next diskette and press any, key or ESC");
-    crt::writeln();
-    crt::write(" to abort...");
-    crt::writeln();
-  }
+  restoreDiskettes(drive, replacing);
   crt::writeln();
   crt::write(" Do you want to sort the new file? (Y/N) ");
   if (readYesOrNoWithBell()) {

@@ -140,7 +140,7 @@ TEST_F(FloppyTest, ADatabaseLargerThanOneDisketteIsBackedUpAndRestored) {
   EXPECT_TRUE(term.hasText(11, 12, " Insert each disk in sequence to copy. Make sure"));
   term.type(" ");
   ASSERT_TRUE(waitText(11, 6, " Insert next diskette and press any, key or ESC")) << term.dump();
-  EXPECT_EQ(overviewRecords(1, 3707), dir.read("OVERVIEW.DAT"));
+  EXPECT_EQ(database, dir.read("OVERVIEW.DAT")) << "the database untouched until the last diskette is in";
   fs::remove(onA);
   fs::copy_file(fs::path(shelf.path()) / "DISK2", onA);
   term.type(" ");

@@ -91,7 +91,7 @@ TEST_F(FloppyTest, BackedUpOverTwoDiskettesAndRestoredAnew) {
     m.keys("a ");
     m.pause([&] {
       EXPECT_EQ(" Insert next diskette and press any, key or ESC", at(11, 6, 47));
-      EXPECT_EQ(records(*p, 1, 3), fileBytes(p->fileName)) << "the old records gone, the first diskette's in";
+      EXPECT_EQ(database, fileBytes(p->fileName)) << "the database untouched until the last diskette";
       writeBytes("diskA/" + p->fileName, second);
     });
     m.key(' ');
@@ -211,7 +211,7 @@ TEST_F(FloppyTest, DiskErrorsDuringACopyAreRunTimeErrors) {
     int err, code;
   } cases[] = {
       {"the hard disk full during a restore", "faa ", "write", ENOSPC, 101},
-      {"a diskette that cannot be read", "faa ", "read", EIO, 100},
+      {"a diskette that cannot be read", "fnya ", "read", EIO, 100},  // New: the diskette's read is the first
       {"a diskette that cannot be written", "ta ", "write", EIO, 101},
       {"a drive that names no folder", "tb ", "", 0, 152},
   };
