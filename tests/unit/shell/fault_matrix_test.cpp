@@ -21,6 +21,7 @@
 #include "directory/directory.h"
 #include "file_bytes.h"
 #include "headless_fixture.h"
+#include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
 #include "shell/main_state.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kF3 = 0x100 + 61, kF6 = 0x100 + 64, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
+constexpr int kF3 = 0x100 + 61, kF6 = 0x100 + 64, kF7 = 0x100 + 65, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
 constexpr int kEnter = 13, kEsc = 27;
 
 // Names each call it passes on by what it does and the file it concerns,
@@ -102,7 +103,9 @@ class CallLog : public platform::FileSystemWrapper {
 // Calls whose failure goes unreported by their nature: the free space (shown
 // as 0), the tests whether a file exists (a file opened to read and closed:
 // a colour file not found is made anew in the dialog, a player not found is
-// asked whether new), and reads (a read-ahead block that fails gives way to
+// asked whether new, a diskette file not found asks for another disk, where
+// the user can try again or give up with Esc; the size of a diskette's old
+// file, which only counts as free space), and reads (a read-ahead block that fails gives way to
 // reading the one record asked for). What they lead to must still leave the
 // files whole.
 bool testsQuietly(const std::string& call) {
@@ -158,6 +161,10 @@ struct Task {
   // there to its menu, where they are not the same.
   int titleColumn = 5, titleRow = 5;
   std::vector<int> toMenu = {};
+  // The task's key before which drive A is given the second diskette
+  // (-1: one diskette), and files that must not be left behind.
+  int secondDisketteAt = -1;
+  std::vector<std::string> leftBehind = {};
 };
 
 const char* const kOverviewTitle = "  Course Overview and Costs";
@@ -172,6 +179,11 @@ std::string deletedOverview() {
   for (auto& line : r.comments) line.set(" ");
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
+
+// The records of a diskette's old backup, and the files a backup or a
+// restore must not leave behind.
+std::string oldBackup(const char* name) { return overviews({name}); }
+const std::vector<std::string> kWorkFiles = {"SCATCH.DAT", "diskA/OVERVIEW.$$$", "diskB/OVERVIEW.$$$"};
 
 std::string playerFileOf(char fill) {  // a whole file of 22 records of 15 bytes
   return std::string(22 * 15, fill);
@@ -196,6 +208,24 @@ const std::vector<Task>& tasks() {
        {kEnter}, {kF6, 'y', ' '}, 1, kOverviewTitle},
       {"the player file", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"ANNAANNA.dat", playerFileOf('\0')}},
        {kDown, kDown, kEnter}, {'A', 'N', 'N', 'A', kEnter}, 3, kNamePrompt, false, 15, 9, {'A', 'N', 'N', 'A', kEnter}},
+      {"backup", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})},
+                  {"diskA/OVERVIEW.DAT", oldBackup("OLD")}},
+       {kEnter}, {kF7, 't', 'a', ' '}, 1, kOverviewTitle, false, 5, 5, {}, -1, kWorkFiles},
+      {"backup over two diskettes", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})},
+                                     {"diskA/OVERVIEW.DAT", oldBackup("OLD")}, {"diskB/OVERVIEW.DAT", oldBackup("OLD2")}},
+       {kEnter}, {kF7, 't', 'a', ' ', ' '}, 1, kOverviewTitle, false, 5, 5, {}, 4, kWorkFiles},
+      {"restore added from one diskette", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})},
+                                           {"diskA/OVERVIEW.DAT", overviews({"C", "D"})}},
+       {kEnter}, {kF7, 'f', 'a', 'a', ' ', kEsc, 'n'}, 1, kOverviewTitle, false, 5, 5, {}, -1, kWorkFiles},
+      {"restore added from two diskettes", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A"})},
+                                            {"diskA/OVERVIEW.DAT", overviews({"C"})}, {"diskB/OVERVIEW.DAT", overviews({"D"})}},
+       {kEnter}, {kF7, 'f', 'a', 'a', ' ', ' ', kEsc, 'n'}, 1, kOverviewTitle, false, 5, 5, {}, 5, kWorkFiles},
+      {"restore anew from one diskette", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})},
+                                          {"diskA/OVERVIEW.DAT", overviews({"C", "D"})}},
+       {kEnter}, {kF7, 'f', 'n', 'y', 'a', ' ', kEsc, 'n'}, 1, kOverviewTitle, false, 5, 5, {}, -1, kWorkFiles},
+      {"restore anew from two diskettes", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A"})},
+                                           {"diskA/OVERVIEW.DAT", overviews({"C"})}, {"diskB/OVERVIEW.DAT", overviews({"D"})}},
+       {kEnter}, {kF7, 'f', 'n', 'y', 'a', ' ', ' ', kEsc, 'n'}, 1, kOverviewTitle, false, 5, 5, {}, 6, kWorkFiles},
   };
   return rows;
 }
@@ -214,6 +244,7 @@ struct Outcome {
   bool restarted = false;  // the module's screen afresh after the report
   int calls = 0;           // file calls of the task, when it ran through
   std::string failedCall;
+  bool askedAgain = false;  // for another diskette, its file not seen
 };
 
 class FaultMatrixTest : public HeadlessTest {
@@ -223,7 +254,7 @@ class FaultMatrixTest : public HeadlessTest {
     posix = platform::makePosixFileSystem();
     faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
     log = std::make_unique<CallLog>(*faulty);
-    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = log.get()});
+    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = log.get(), .drives = &drives});
   }
   void TearDown() override {
     services.reset();
@@ -242,6 +273,24 @@ class FaultMatrixTest : public HeadlessTest {
 
   bool reportShown() const { return at(11, 12, 11) == " Code    = "; }
   bool colourDialogShown() const { return at(2, 6, 20) == " Changing the Colors"; }
+  bool eraseWarningShown() const {
+    for (int row = 6; row <= 20; ++row)
+      if (at(11, row, 8) == "WARNING!") return true;
+    return false;
+  }
+  bool anotherDiskAsked() const {
+    for (int row = 6; row <= 20; ++row)
+      if (at(11, row, 39) == " Insert new disk or press ESC to abort.") return true;
+    return false;
+  }
+
+  // Drive A holding the diskette in the folder, of that many bytes.
+  void insertDiskette(const char* folder, uint64_t capacity) {
+    platform::DriveMapping a;
+    a.folder = folder;
+    a.capacity = capacity;
+    drives.map('A', a);
+  }
 
   // Types the task's key `i` and those after it one at a time, looking after
   // each at what the program shows.
@@ -269,7 +318,18 @@ class FaultMatrixTest : public HeadlessTest {
       m.pause([this, &task, i, &out] { step(task, i, out); });
       return;
     }
+    if (!out.askedAgain && anotherDiskAsked()) {  // the diskette file was not seen: the user's key again
+      out.askedAgain = true;                      // (one failing call: seen the second time)
+      type(i > 0 ? task.keys[i - 1] : ' ');
+      m.pause([this, &task, i, &out] { step(task, i, out); });
+      return;
+    }
+    if (i > 0 && i < task.keys.size() && task.keys[i - 1] == 'n' && task.keys[i] == 'y' && !eraseWarningShown()) {
+      step(task, i + 1, out);  // the database was not seen: no warning to answer
+      return;
+    }
     if (i < task.keys.size()) {
+      if (static_cast<int>(i) == task.secondDisketteAt) insertDiskette("diskB", 1457664);
       type(task.keys[i]);
       m.pause([this, &task, i, &out] { step(task, i + 1, out); });
       return;
@@ -283,6 +343,10 @@ class FaultMatrixTest : public HeadlessTest {
   // the task (0: none) failing with err.
   Outcome run(const Task& task, int failAt, int err, size_t partialWrite = 0) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    std::filesystem::create_directory("diskA");
+    std::filesystem::create_directory("diskB");
+    // A backup over two diskettes fills the first with one record.
+    insertDiskette("diskA", task.secondDisketteAt >= 0 ? sizeof(OverviewRecord) + 1000 : 1457664);
     for (const auto& [name, bytes] : task.files) writeBytes(name, bytes);
     initWindowStack();
     moduleEntries() = ModuleEntries{};
@@ -313,6 +377,7 @@ class FaultMatrixTest : public HeadlessTest {
     std::map<std::string, std::optional<std::string>> now;
     std::set<std::string> names;
     for (const auto& [name, bytes] : task.files) names.insert(name);
+    for (const std::string& name : task.leftBehind) names.insert(name);
     for (const char* name : {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF", "ANNAANNA.dat"}) names.insert(name);
     for (const std::string& name : names)
       now[name] = std::filesystem::exists(name) ? std::optional(fileBytes(name)) : std::nullopt;
@@ -322,6 +387,7 @@ class FaultMatrixTest : public HeadlessTest {
   std::unique_ptr<platform::FileSystem> posix;
   std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
   std::unique_ptr<CallLog> log;
+  platform::DriveTable drives;
   std::unique_ptr<platform::ScopedServices> services;
 };
 
