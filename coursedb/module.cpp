@@ -208,10 +208,5 @@ void runDatabaseModule(const DatabaseProfile& profile) {
     }
   } while (!s.exitRequested);
   closeDatabaseFile();
-  closeWindow();
-  closeWindow();
-  crt::textColor(15);
-  crt::textBackground(0);
-  setCursorSize(1);
-  crt::clrScr();
+  closeMenuScreen();
 }

@@ -79,10 +79,5 @@ void runHandicapModule() {
     }
   } while (!s.exitRequested);
   closePlayerFile();
-  closeWindow();
-  closeWindow();
-  crt::textColor(15);
-  crt::textBackground(0);
-  setCursorSize(1);
-  crt::clrScr();
+  closeMenuScreen();
 }

@@ -90,12 +90,7 @@ void mainLoop() {
     }
   } while (!s.leaveRequested);
 
-  closeWindow();
-  closeWindow();
-  crt::textColor(15);
-  crt::textBackground(0);
-  setCursorSize(1);
-  crt::clrScr();
+  closeMenuScreen();
   exitScreen();
   s.exitScreenShown = true;
 }

@@ -79,3 +79,12 @@ void drawMenuEntries(const MenuTable& table, int count) {
     crt::writeln();
   }
 }
+
+void closeMenuScreen() {
+  closeWindow();
+  closeWindow();
+  crt::textColor(15);
+  crt::textBackground(0);
+  setCursorSize(1);
+  crt::clrScr();
+}
