@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_keys.h"
 #include "file_bytes.h"
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
@@ -186,25 +187,7 @@ class CourseDbTest : public ::testing::Test {
     fs.clear();
   }
 
-  void type(const std::vector<int>& script) {
-    for (int k : script) {
-      if (k >= 0x100)
-        m.extended(k - 0x100);
-      else
-        m.key(k);
-    }
-  }
-
-  // Runs f until it returns or the script runs out; true when it returned.
-  template <class F>
-  bool runUntilIdle(F f) {
-    try {
-      f();
-      return true;
-    } catch (const platform::ScriptExhausted&) {
-      return false;
-    }
-  }
+  void type(const std::vector<int>& script) { typeScript(m, script); }
 
   int recordNumberShown() const { return std::stoi(at(73, 3, 5)); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_keys.h"
 #include "file_bytes.h"
 #include "handicap/handicap.h"
 #include "handicap/state.h"
@@ -74,25 +75,7 @@ class HandicapTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
-  void type(const std::vector<int>& script) {
-    for (int k : script) {
-      if (k >= 0x100)
-        m.extended(k - 0x100);
-      else
-        m.key(k);
-    }
-  }
-
-  // Runs f until it returns or the script runs out; true when it returned.
-  template <class F>
-  bool runUntilIdle(F f) {
-    try {
-      f();
-      return true;
-    } catch (const platform::ScriptExhausted&) {
-      return false;
-    }
-  }
+  void type(const std::vector<int>& script) { typeScript(m, script); }
 
   // The player of this name identified (the name typed, Enter) and the
   // module's menu screen drawn, as the operations find it.

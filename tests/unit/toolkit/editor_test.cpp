@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_keys.h"
 #include "platform/crt.h"
 #include "platform/headless.h"
 #include "platform/run_time_error.h"
@@ -51,12 +52,7 @@ class EditorTest : public ::testing::Test {
   }
   void TearDown() override { setActiveScreen(saved_); }
 
-  void type(const std::vector<int>& script) {
-    for (int k : script) {
-      if (k >= 0x100) m.extended(k - 0x100);
-      else m.key(k);
-    }
-  }
+  void type(const std::vector<int>& script) { typeScript(m, script); }
   std::string at(int column, int row, int length) const { return m.text(column, row, length); }
   int tones220() const {
     int n = 0;

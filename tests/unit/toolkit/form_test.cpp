@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_keys.h"
 #include "platform/crt.h"
 #include "platform/headless.h"
 #include "toolkit/form.h"
@@ -60,12 +61,7 @@ class FormTest : public ::testing::Test {
   }
   void TearDown() override { setActiveScreen(saved_); }
 
-  void type(const std::vector<int>& script) {
-    for (int k : script) {
-      if (k >= 0x100) m.extended(k - 0x100);
-      else m.key(k);
-    }
-  }
+  void type(const std::vector<int>& script) { typeScript(m, script); }
   std::string at(int column, int row, int length) const { return m.text(column, row, length); }
   std::pair<int, int> cursor() const {  // 1-based screen position
     return {m.page().cursorColumn + 1, m.page().cursorRow + 1};
