@@ -7,7 +7,7 @@
 # terminal_bench. Exits 1 when a target is missed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ -z "${PARVELLA_BUILD:-}" ]; then
   "$top/tools/setup.sh"
   build="$top/build/default"

@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 cmake --install build/default >/dev/null
