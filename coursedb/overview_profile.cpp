@@ -33,18 +33,6 @@ const DatabaseProfile& overviewProfile() {
 
 OverviewRecord& currentOverview() { return currentRecordAs<OverviewRecord>(); }
 
-bool isDeletedOverviewRecord() {
-  const OverviewRecord& r = currentOverview();
-  bool deleted = r.courseName == " " && r.proShop == " " && r.clubHouse == " ";
-  for (const auto& line : r.comments) deleted = deleted && line == " ";
-  return deleted;
-}
+bool isDeletedOverviewRecord() { return isDeleted(currentOverview()); }
 
-void resetOverviewNumbers() {
-  OverviewRecord& r = currentOverview();
-  for (Real6* rate : {&r.weekDayRate9, &r.weekDayRate18, &r.weekendRate9, &r.weekendRate18, &r.powerCartRate9,
-                      &r.powerCartRate18, &r.pullCartRate9, &r.pullCartRate18})
-    *rate = Real6{};
-  r.par.set(0);
-  r.yardage.set(0);
-}
+void resetOverviewNumbers() { resetNumbers(currentOverview()); }

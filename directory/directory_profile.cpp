@@ -33,35 +33,8 @@ const DatabaseProfile& directoryProfile() {
 
 DirectoryRecord& currentDirectory() { return currentRecordAs<DirectoryRecord>(); }
 
-bool isDeletedDirectoryRecord() {
-  const DirectoryRecord& r = currentDirectory();
-  return r.courseName == " " && r.address == " " && r.city == " " && r.postalCode == " " &&
-         r.proShopNumber == " " && r.clubHouseNumber == " " && r.nineteenthHole == " " && r.teesPlayed == " ";
-}
+bool isDeletedDirectoryRecord() { return isDeleted(currentDirectory()); }
 
-void resetDirectoryNumbers() {
-  DirectoryRecord& r = currentDirectory();
-  for (HoleCard& h : r.holes) {
-    h.yards.set(0);
-    h.par.set(0);
-  }
-  for (Int16LE* sum : {&r.inYards, &r.inPar, &r.outYards, &r.outPar, &r.totalYards, &r.totalPar}) sum->set(0);
-}
+void resetDirectoryNumbers() { resetNumbers(currentDirectory()); }
 
-void computeDirectoryTotals() {
-  DirectoryRecord& r = currentDirectory();
-  int outYards = 0, outPar = 0, inYards = 0, inPar = 0;
-  for (int n = 0; n < 9; ++n) {
-    outYards += r.holes[n].yards.get();
-    outPar += r.holes[n].par.get();
-    inYards += r.holes[n + 9].yards.get();
-    inPar += r.holes[n + 9].par.get();
-  }
-  // 16-bit sums: set keeps the low 16 bits, so they wrap around.
-  r.outYards.set(outYards);
-  r.outPar.set(outPar);
-  r.inYards.set(inYards);
-  r.inPar.set(inPar);
-  r.totalYards.set(r.outYards.get() + r.inYards.get());
-  r.totalPar.set(r.outPar.get() + r.inPar.get());
-}
+void computeDirectoryTotals() { computeTotals(currentDirectory()); }

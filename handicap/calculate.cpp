@@ -29,7 +29,7 @@ void showFewRoundsNote() {
 // the b lowest back into entries 1..b, listed on rows 10..; their sum.
 int16_t listLowestDifferentials(int n, int b) {
   HandicapModuleState& s = handicapState();
-  platform::RecordFile sorted(kRecordSize);
+  platform::RecordFile sorted(kSlotSize);
   sorted.assign(kSortFile);
   sorted.rewrite();
   sortByDifferential(std::span<ScoreRecord>(s.scoreTable.data() + 1, static_cast<size_t>(n)));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 
 // b: the number of lowest differentials that count for n rounds (1..20).
 int differentialsUsed(int n);

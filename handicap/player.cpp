@@ -111,7 +111,7 @@ void createPlayerFile() {
   if (!isDosFileName(s.playerFileName))
     platform::raiseRunTimeError(kPathNotFound);
   const auto bytes = newPlayerFileBytes();
-  platform::RecordFile file(kRecordSize);
+  platform::RecordFile file(kSlotSize);
   file.assign(s.playerFileName);
   // Only a missing file is created: one that is there after all (the test
   // for it could not open it) is never written over, and one that cannot be
@@ -124,14 +124,14 @@ void createPlayerFile() {
     if (e.code != 2) throw;
   }
   file.rewrite();
-  for (int slot = 0; slot < kPlayerFileSlots; ++slot) file.write(bytes.data() + slot * kRecordSize);
+  for (int slot = 0; slot < kPlayerFileSlots; ++slot) file.write(bytes.data() + slot * kSlotSize);
   file.close();
 }
 
 void openPlayerFile() {
   HandicapModuleState& s = handicapState();
   if (!playerFileExists(s.playerFileName)) createPlayerFile();
-  s.playerFile = std::make_unique<platform::RecordFile>(kRecordSize);
+  s.playerFile = std::make_unique<platform::RecordFile>(kSlotSize);
   s.playerFile->assign(s.playerFileName);
   s.playerFile->reset();
   // Held while the module has the file open, released with its close: a
@@ -167,10 +167,10 @@ void readPlayerFile() {
   HandicapModuleState& s = handicapState();
   std::array<uint8_t, kPlayerFileBytes> bytes{};
   s.playerFile->seek(0);
-  for (int slot = 0; slot < kPlayerFileSlots; ++slot) s.playerFile->read(bytes.data() + slot * kRecordSize);
+  for (int slot = 0; slot < kPlayerFileSlots; ++slot) s.playerFile->read(bytes.data() + slot * kSlotSize);
   std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents) platform::raiseRunTimeError(kDamagedFile);
-  std::memcpy(&s.headerBuffer, bytes.data() + kHeaderSlot * kRecordSize, kRecordSize);
+  std::memcpy(&s.headerBuffer, bytes.data() + kHeaderSlot * kSlotSize, kSlotSize);
   s.header = contents->header;
   s.scoreTable = contents->slots;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 #include "platform/files.h"
 #include "toolkit/editor.h"
 #include "toolkit/types.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "toolkit/real6.h"
+#include "formats/real6.h"
 
 using CharacterSet = std::bitset<256>;
 using KeySet = std::bitset<256>;

@@ -13,7 +13,8 @@
 #include <type_traits>
 
 #include "toolkit/editor.h"
-#include "toolkit/real6.h"
+#include "formats/int16.h"
+#include "formats/real6.h"
 
 enum class FieldKind { Text, Real, Integer };
 

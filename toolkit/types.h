@@ -1,26 +1,11 @@
 #pragma once
-// Types shared by every screen: counted texts as they lie in records, the
-// colours of a screen, the menu texts.
+// Types shared by every screen: the colours of a screen, the menu texts.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "platform/counted_string.h"
-
-using platform::CountedString;
-
-// Little-endian 16-bit integer as it lies in records.
-struct Int16LE {
-  uint8_t bytes[2] = {};
-  int16_t get() const { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
-  void set(int v) {
-    bytes[0] = static_cast<uint8_t>(v & 0xFF);
-    bytes[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  }
-};
 
 struct ColorScheme {
   std::string screenTitle;  // at most 60 characters

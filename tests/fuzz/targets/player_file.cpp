@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "handicap/calculation.h"
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);

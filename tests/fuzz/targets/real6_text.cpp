@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
-#include "toolkit/real6.h"
+#include "formats/real6.h"
 
 namespace {
 

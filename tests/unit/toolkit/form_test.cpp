@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scripted_keys.h"
+#include "formats/counted_string.h"
 #include "platform/crt.h"
 #include "platform/headless.h"
 #include "toolkit/form.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 
 namespace {
 

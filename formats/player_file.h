@@ -10,13 +10,14 @@
 #include <span>
 #include <string>
 
-#include "toolkit/types.h"
+#include "formats/counted_string.h"
+#include "formats/int16.h"
 
-constexpr int kRecordSize = 15;
+constexpr int kSlotSize = 15;
 constexpr int kRingSlots = 20;
 constexpr int kHeaderSlot = 21;
 constexpr int kPlayerFileSlots = 22;
-constexpr int kPlayerFileBytes = kPlayerFileSlots * kRecordSize;  // 330
+constexpr int kPlayerFileBytes = kPlayerFileSlots * kSlotSize;  // 330
 
 struct ScoreRecord {
   CountedString<8> roundDate;  // as typed, any text of up to 8 characters
@@ -24,7 +25,7 @@ struct ScoreRecord {
   Int16LE courseRating;
   Int16LE differential;  // score - courseRating
 };
-static_assert(sizeof(ScoreRecord) == kRecordSize);
+static_assert(sizeof(ScoreRecord) == kSlotSize);
 static_assert(offsetof(ScoreRecord, roundDate) == 0);
 static_assert(offsetof(ScoreRecord, score) == 9);
 static_assert(offsetof(ScoreRecord, courseRating) == 11);
@@ -36,7 +37,7 @@ struct PlayerHeader {
   Int16LE nextRound20;  // one more than the rounds stored, at most 20
   Int16LE nextRound21;  // one more than the rounds stored, at most 21
 };
-static_assert(sizeof(PlayerHeader) == kRecordSize);
+static_assert(sizeof(PlayerHeader) == kSlotSize);
 static_assert(offsetof(PlayerHeader, nextSlot) == 9);
 static_assert(offsetof(PlayerHeader, nextRound20) == 11);
 static_assert(offsetof(PlayerHeader, nextRound21) == 13);

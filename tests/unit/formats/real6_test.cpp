@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/run_time_error.h"
-#include "toolkit/real6.h"
+#include "formats/real6.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,23 +33,23 @@ PlayerHeader encodeHeader(const PlayerHeader& buffer, RingHeader values) {
 std::optional<PlayerFileContents> decodePlayerFile(std::span<const uint8_t> bytes) {
   if (bytes.size() < static_cast<size_t>(kPlayerFileBytes)) return std::nullopt;
   PlayerHeader header;
-  std::memcpy(&header, bytes.data() + kHeaderSlot * kRecordSize, kRecordSize);
+  std::memcpy(&header, bytes.data() + kHeaderSlot * kSlotSize, kSlotSize);
   std::optional<RingHeader> values = decodeHeader(header);
   if (!values) return std::nullopt;
   PlayerFileContents contents;
   contents.header = *values;
   for (int slot = 1; slot <= kRingSlots; ++slot)
-    std::memcpy(&contents.slots[slot], bytes.data() + slot * kRecordSize, kRecordSize);
+    std::memcpy(&contents.slots[slot], bytes.data() + slot * kSlotSize, kSlotSize);
   return contents;
 }
 
 std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes() {
   std::array<uint8_t, kPlayerFileBytes> bytes{};
   const ScoreRecord empty = emptyScoreRecord();
-  for (int slot = 0; slot < kHeaderSlot; ++slot) std::memcpy(bytes.data() + slot * kRecordSize, &empty, kRecordSize);
+  for (int slot = 0; slot < kHeaderSlot; ++slot) std::memcpy(bytes.data() + slot * kSlotSize, &empty, kSlotSize);
   // Slot 0 holds an empty record too; the header's first 9 bytes an empty text.
   const PlayerHeader header = encodeHeader(PlayerHeader{}, RingHeader{});
-  std::memcpy(bytes.data() + kHeaderSlot * kRecordSize, &header, kRecordSize);
+  std::memcpy(bytes.data() + kHeaderSlot * kSlotSize, &header, kSlotSize);
   return bytes;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 // A text of capacity N as it lies in memory and in files: a length byte,
 // then N character bytes, N + 1 bytes in all; bytes beyond the length are not
-// significant. Records of every file keep their texts this way, so the
-// layout is part of the file formats.
+// significant. Records of every file keep their texts this way.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-namespace platform {
 
 template <int N>
 struct CountedString {
@@ -27,5 +24,3 @@ struct CountedString {
   }
   bool operator==(std::string_view text) const { return str() == text; }
 };
-
-}  // namespace platform

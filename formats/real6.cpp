@@ -1,4 +1,4 @@
-#include "toolkit/real6.h"
+#include "formats/real6.h"
 
 #include <algorithm>
 #include <cmath>

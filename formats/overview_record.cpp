@@ -1,0 +1,15 @@
+#include "formats/overview_record.h"
+
+bool isDeleted(const OverviewRecord& r) {
+  bool deleted = r.courseName == " " && r.proShop == " " && r.clubHouse == " ";
+  for (const auto& line : r.comments) deleted = deleted && line == " ";
+  return deleted;
+}
+
+void resetNumbers(OverviewRecord& r) {
+  for (Real6* rate : {&r.weekDayRate9, &r.weekDayRate18, &r.weekendRate9, &r.weekendRate18, &r.powerCartRate9,
+                      &r.powerCartRate18, &r.pullCartRate9, &r.pullCartRate18})
+    *rate = Real6{};
+  r.par.set(0);
+  r.yardage.set(0);
+}
