@@ -1,0 +1,3 @@
+#pragma once
+#include "toolkit/window.h"
+# include "handicap/state.h"

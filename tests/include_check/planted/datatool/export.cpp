@@ -1,0 +1,3 @@
+#include "formats/record.h"
+#include "platform/files.h"
+#include "platform/crt.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <vector>
+#include <sys/stat.h>
+#include <toolkit/window.h>

@@ -1,0 +1,5 @@
+#pragma once
+#include <vector>
+
+#include "platform/files.h"
+#include "coursedb/engine.h"
