@@ -1,0 +1,150 @@
+// The installed programs' command line: --help and --version answer and
+// end, anything else is refused with the usage line, and neither starts the
+// program's own work.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/terminal_harness.h"
+#include "gtest/gtest.h"
+
+namespace e2e {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readAll(int fd) {
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Runs the installed program in dir with these arguments, its standard
+// input from /dev/null and its output into pipes (or standard output into
+// outFile when one is named).
+Outcome run(const std::string& name, const std::vector<std::string>& args, const std::string& dir,
+            const std::string& outFile = "") {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    dup2(outFile.empty() ? out[1] : open(outFile.c_str(), O_WRONLY), STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const std::string program = installedProgram(name);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Outcome r;
+  r.out = readAll(out[0]);
+  r.err = readAll(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+struct Program {
+  const char* installed;  // the name it is run by
+  const char* name;       // the name it gives itself
+};
+const Program kPrograms[] = {
+    {"parvella", "parvella"}, {"parvosrt", "parvosrt"}, {"parvdsrt", "parvdsrt"},
+    {"PARVOSRT", "parvosrt"}, {"PARVDSRT", "parvdsrt"},
+};
+
+std::string usage(const Program& p) { return std::string("Usage: ") + p.name + " [--help | --version]\n"; }
+
+class CommandLineTest : public testing::TestWithParam<Program> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(CommandLineTest, HelpPrintsTheUsageTheOptionsAndTheManualPage) {
+  Outcome r = run(GetParam().installed, {"--help"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(usage(GetParam()), r.out.substr(0, usage(GetParam()).size())) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\n  --help     show this help and exit\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\n  --version  show the version and exit\n")) << r.out;
+  const std::string page = GetParam().name == std::string("parvella") ? "parvella(1)" : "parvosrt(1)";
+  EXPECT_TRUE(r.out.ends_with("\nSee " + page + ".\n")) << r.out;
+}
+
+TEST_P(CommandLineTest, VersionPrintsTheProjectVersion) {
+  Outcome r = run(GetParam().installed, {"--version"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(std::string(GetParam().name) + " " PARVELLA_VERSION "\n", r.out);
+}
+
+TEST_P(CommandLineTest, AnyOtherArgumentsGiveTheUsageLineAndCode2) {
+  const std::vector<std::vector<std::string>> refused = {{"-h"},
+                                                         {"-V"},
+                                                         {"--HELP"},
+                                                         {"--helpx"},
+                                                         {"--version=1"},
+                                                         {""},
+                                                         {"-"},
+                                                         {"--"},
+                                                         {"OVERVIEW.DAT"},
+                                                         {"--help", "--version"},
+                                                         {"--version", "x"},
+                                                         {"--help", "--help"}};
+  for (const std::vector<std::string>& args : refused) {
+    Outcome r = run(GetParam().installed, args, dir.path());
+    EXPECT_EQ(2, r.status) << args[0];
+    EXPECT_EQ("", r.out) << args[0];
+    EXPECT_EQ(usage(GetParam()), r.err) << args[0];
+  }
+}
+
+TEST_P(CommandLineTest, AFullStandardOutputGivesCode1) {
+  for (const char* option : {"--help", "--version"})
+    EXPECT_EQ(1, run(GetParam().installed, {option}, dir.path(), "/dev/full").status) << option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.installed); });
+
+// An answered or refused command line leaves the data folder as it was: the
+// sort programs sort nothing, parvella writes no colour file.
+TEST(CommandLine, TheProgramsWorkOnlyWithoutArguments) {
+  TempDir dir;
+  auto record = [](char name) {
+    std::string r(393, '\0');
+    r[0] = 1;  // a course name of one letter
+    r[1] = name;
+    return r;
+  };
+  dir.write("OVERVIEW.DAT", record('b') + record('a'));
+  const std::string before = dir.read("OVERVIEW.DAT");
+  for (const char* program : {"parvella", "parvosrt"})
+    for (const char* option : {"--help", "--version", "-x"}) run(program, {option}, dir.path());
+  EXPECT_EQ(before, dir.read("OVERVIEW.DAT"));
+  EXPECT_FALSE(dir.exists("PARVELLA.CNF"));
+  EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
+  // Without an argument the same sort program sorts.
+  EXPECT_EQ(0, run("parvosrt", {}, dir.path()).status);
+  EXPECT_NE(before, dir.read("OVERVIEW.DAT"));
+}
+
+}  // namespace
+}  // namespace e2e
