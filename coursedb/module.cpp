@@ -16,6 +16,20 @@
 namespace {
 
 constexpr int kEntries = 2;
+// The function keys are in the left window, the menu in the right one.
+const ColorDialogLabels kDatabaseColorLabels = {
+    "Title text color ",
+    "Title background color ",
+    "Left window text color ",
+    "Left window function key color ",
+    "left window background color ",
+    "Right window text color ",
+    "Right window background color ",
+    "Slide Bar color ",
+    "Pattern Color ",
+    "Help window foreground color ",
+    "Help window background color ",
+};
 constexpr int kLineWidth = 19;
 // From column 39 to the right edge of the title panel, column 75.
 constexpr size_t kFreeSpaceRoom = 75 - 39 + 1;
@@ -90,7 +104,7 @@ void activateDatabaseScreen() {
       .colors = &s.colors,
       .clockOn = &s.clockOn,
       .integerFieldLength = 4,
-      .labels = DialogLabels::CourseDatabase,
+      .colorLabels = &kDatabaseColorLabels,
       .clockColumn = 50,
       .clockRow = 2,
       .redraw = redrawDatabaseScreen,

@@ -44,7 +44,6 @@ void activateHandicapScreen() {
       .clockOn = &s.clockOn,
       .integerFieldLength = 3,
       .ctrlQEndsFields = true,
-      .labels = DialogLabels::MainMenu,
       .clockColumn = 50,
       .clockRow = 4,
       .redraw = redrawHandicapScreen,

@@ -29,7 +29,7 @@ struct HandicapModuleState {
 HandicapModuleState& handicapState();
 
 // The module as the active screen: its colours, clock, 3-character number
-// fields ended by Ctrl-Q too, the main menu's dialog labels, its redraw.
+// fields ended by Ctrl-Q too, the colour dialog's labels of the frame, its redraw.
 void activateHandicapScreen();
 // "Handicap For: " and the player's name, at most 60 characters.
 std::string handicapTitle();

@@ -46,7 +46,6 @@ void activateMainScreen() {
       .colors = &s.colors,
       .clockOn = &s.clockOn,
       .integerFieldLength = 5,
-      .labels = DialogLabels::MainMenu,
       .clockColumn = 50,
       .clockRow = 4,
       .redraw = redrawMainScreen,

@@ -1,6 +1,8 @@
 #include "toolkit/colors.h"
 
 #include <cstdint>
+#include <iterator>
+#include <tuple>
 
 #include "platform/crt.h"
 #include "platform/files.h"
@@ -23,26 +25,19 @@ int16_t* fileOrder(ColorScheme& c, int i) {
 }
 constexpr int kNumbers = 14;
 
-// The slots the dialog offers, in its order.
+// The slots the dialog offers, in its order (the order of the screen's
+// ColorDialogLabels).
 struct Slot {
   int16_t ColorScheme::*field;
-  const char* mainLabel;    // main menu and handicap module
-  const char* courseLabel;  // the two course databases
-  int highest;              // 15 for a text colour, 7 for a background
+  int highest;  // 15 for a text colour, 7 for a background
 };
 const Slot kSlots[] = {
-    {&ColorScheme::titleText, "Title text color ", "Title text color ", 15},
-    {&ColorScheme::titleBackground, "Title background color ", "Title background color ", 7},
-    {&ColorScheme::bottomText, "Bottom window text color ", "Left window text color ", 15},
-    {&ColorScheme::bottomFunctionKey, "Bottom window function key color ", "Left window function key color ", 15},
-    {&ColorScheme::bottomBackground, "Bottom window background color ", "left window background color ", 7},
-    {&ColorScheme::topText, "Top window text color ", "Right window text color ", 15},
-    {&ColorScheme::topBackground, "Top window background color ", "Right window background color ", 7},
-    {&ColorScheme::slideBar, "Slide Bar color ", "Slide Bar color ", 15},
-    {&ColorScheme::pattern, "Pattern Color ", "Pattern Color ", 15},
-    {&ColorScheme::helpForeground, "Help window foreground color ", "Help window foreground color ", 15},
-    {&ColorScheme::helpBackground, "Help window background color ", "Help window background color ", 7},
+    {&ColorScheme::titleText, 15},  {&ColorScheme::titleBackground, 7},   {&ColorScheme::bottomText, 15},
+    {&ColorScheme::bottomFunctionKey, 15}, {&ColorScheme::bottomBackground, 7}, {&ColorScheme::topText, 15},
+    {&ColorScheme::topBackground, 7}, {&ColorScheme::slideBar, 15},        {&ColorScheme::pattern, 15},
+    {&ColorScheme::helpForeground, 15}, {&ColorScheme::helpBackground, 7},
 };
+static_assert(std::size(kSlots) == std::tuple_size_v<ColorDialogLabels>);
 }  // namespace
 
 void loadColorScheme() {
@@ -95,19 +90,20 @@ void showColorPalette(int n) {
 
 void editColorScheme() {
   ColorScheme& c = screenColors();
-  const bool course = activeScreen().labels == DialogLabels::CourseDatabase;
+  const ColorDialogLabels& labels = *activeScreen().colorLabels;
   openWindow(1, 5, 79, 20, 15, 0);
   crt::textColor(15);
   crt::textBackground(0);
   crt::writeln(" Changing the Colors");
   crt::writeln();
-  for (const Slot& slot : kSlots) {
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const Slot& slot = kSlots[i];
     int16_t& value = c.*slot.field;
     do {
       crt::writeln();
       showColorPalette(slot.highest);
       crt::textColor(slot.field == &ColorScheme::titleText && value == 0 ? 15 : value);
-      crt::write(course ? slot.courseLabel : slot.mainLabel);
+      crt::write(labels[i]);
       crt::write(static_cast<long>(value), slot.field == &ColorScheme::topBackground ? 0 : 2);
       crt::write(" --> ");
       // Whatever key ends the field only ends it: the dialog goes on.

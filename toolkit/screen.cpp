@@ -1,5 +1,19 @@
 #include "toolkit/screen.h"
 
+const ColorDialogLabels kFrameColorLabels = {
+    "Title text color ",
+    "Title background color ",
+    "Bottom window text color ",
+    "Bottom window function key color ",
+    "Bottom window background color ",
+    "Top window text color ",
+    "Top window background color ",
+    "Slide Bar color ",
+    "Pattern Color ",
+    "Help window foreground color ",
+    "Help window background color ",
+};
+
 namespace {
 ColorScheme fallbackColors;
 bool fallbackClock = false;

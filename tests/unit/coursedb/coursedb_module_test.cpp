@@ -285,6 +285,25 @@ TEST_F(ModuleTest, SlideBarChosenWithF3IsUsedForTheHighlight) {
   EXPECT_TRUE(run(overviewProfile()));
 }
 
+TEST_F(ModuleTest, ColourDialogNamesTheLeftAndRightWindows) {
+  useColorFile(overviewProfile());
+  // The dialog's prompt line: where the cursor is, from the dialog's first column.
+  auto prompt = [this] {
+    const std::string line = at(2, platform::machine().page.cursorRow + 1, 77);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  type({kF3, kEnter, kEnter});
+  for (const char* label : {"Left window text color 15 -->", "Left window function key color 11 -->",
+                            "left window background color  4 -->", "Right window text color 15 -->",
+                            "Right window background color 1 -->", "Slide Bar color  4 -->"}) {
+    m.pause([&, label] { EXPECT_EQ(label, prompt()); });
+    type({kEnter});
+  }
+  for (int i = 0; i < 3; ++i) type({kEnter});
+  leave();
+  EXPECT_TRUE(run(overviewProfile()));
+}
+
 TEST_F(ModuleTest, SizeOfALargeDatabaseIsTheWholeProduct) {
   useColorFile(overviewProfile());
   // A sparse file of 5464645 records: 2147605485 bytes, past what 32 bits hold.

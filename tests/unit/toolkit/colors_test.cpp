@@ -247,27 +247,29 @@ TEST_F(ColorSchemeTest, LabelsAreWrittenInTheirSlotsColours) {
 }
 
 TEST_F(ColorSchemeTest, LabelSetAndFieldLengthComeFromTheScreen) {
+  const ColorDialogLabels sideBySide = {"Title text color ", "Title background color ", "Left text ", "Left keys ",
+                                        "Left back ", "Right text ", "Right back ", "Slide Bar color ",
+                                        "Pattern Color ", "Help window foreground color ",
+                                        "Help window background color "};
   struct Case {
-    DialogLabels labels;
+    const ColorDialogLabels* labels;
     int fieldLength;
     std::vector<std::string> prompts;  // slots 3..7
     int typedTitleText;                // "00012" typed in a field of that length
   } cases[] = {
-      {DialogLabels::MainMenu,
+      {&kFrameColorLabels,
        5,
        {"Bottom window text color 15 -->", "Bottom window function key color 11 -->",
         "Bottom window background color  4 -->", "Top window text color 15 -->", "Top window background color 1 -->"},
        12},
-      {DialogLabels::CourseDatabase,
+      {&sideBySide,
        4,
-       {"Left window text color 15 -->", "Left window function key color 11 -->",
-        "left window background color  4 -->", "Right window text color 15 -->",
-        "Right window background color 1 -->"},
+       {"Left text 15 -->", "Left keys 11 -->", "Left back  4 -->", "Right text 15 -->", "Right back 1 -->"},
        1},
   };
   for (const Case& c : cases) {
     colors = mainMenuDefaults();
-    screen.labels = c.labels;
+    screen.colorLabels = c.labels;
     screen.integerFieldLength = c.fieldLength;
     setActiveScreen(screen);
     const size_t tones = m.tones().size();
