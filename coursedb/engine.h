@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "coursedb/profile.h"
+#include "coursedb/database_file.h"
 
 // The module: start-up, the menu loop, and the end once leaving is confirmed.
 void runDatabaseModule(const DatabaseProfile& profile);
 void startDatabaseModule(const DatabaseProfile& profile);
 void drawDatabaseFrame();
-void showDatabaseStatus();
 void runDatabaseMenu();
-// The module as the active screen: its colours, clock, field length, labels
-// and redraw.
+// The module as the active screen: its colours, clock, field length, colour
+// dialog labels (for its left and right windows) and redraw.
 void activateDatabaseScreen();
 
 // The status lines, as showDatabaseStatus writes them.

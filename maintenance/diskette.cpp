@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "coursedb/database.h"
+#include "coursedb/database_file.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 

@@ -1,7 +1,6 @@
 #include "maintenance/floppy.h"
 
-#include "coursedb/database.h"
-#include "coursedb/engine.h"
+#include "coursedb/database_file.h"
 #include "maintenance/diskette.h"
 #include "maintenance/sort_program.h"
 #include "platform/crt.h"
@@ -9,6 +8,7 @@
 #include "platform/run_time_error.h"
 #include "platform/keys.h"
 #include "toolkit/messages.h"
+#include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -56,7 +56,7 @@ bool nextDisketteInserted() {
 // at a full diskette. The space of a diskette's old file counts as free:
 // the new one takes its place.
 bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
-  DatabaseModuleState& s = databaseState();
+  const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
   int counter = 1;
   uint64_t reclaimed = disketteFileBytes(drive);
@@ -64,7 +64,7 @@ bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
   while (filePosition() < count) {
     showCount(counter);
     readRecord();
-    diskette.write(s.currentRecord);
+    diskette.write(record.data());
     ++counter;
     // Asked only once a record is on the diskette: every diskette gets one,
     // and none is split.
@@ -132,27 +132,27 @@ Key disketteInserted(char drive) {
 
 // Appends the records of one diskette to the restored file, counting on.
 void copyDiskette(char drive, platform::RecordFile& restored, int& counter) {
-  DatabaseModuleState& s = databaseState();
+  const std::span<uint8_t> record = currentRecordBytes();
   platform::RecordFile diskette(activeProfile().recordSize);
   openDisketteFile(diskette, drive);
   crt::clrScr();
   showCopyingRecord();
   while (!diskette.eof()) {
     showCount(++counter);
-    diskette.read(s.currentRecord);
-    restored.write(s.currentRecord);
+    diskette.read(record.data());
+    restored.write(record.data());
   }
   diskette.close();
 }
 
 // The database's records, from its first, into the restored file.
 void copyDatabaseRecords(platform::RecordFile& restored) {
-  DatabaseModuleState& s = databaseState();
+  const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
   seekRecord(0);
   for (int n = 0; n < count; ++n) {
     readRecord();
-    restored.write(s.currentRecord);
+    restored.write(record.data());
   }
 }
 
@@ -161,7 +161,6 @@ void copyDatabaseRecords(platform::RecordFile& restored) {
 // in one step: a restore that fails leaves the database as it was.
 void restoreDiskettes(char drive, bool replacing) {
   const DatabaseProfile& p = activeProfile();
-  DatabaseModuleState& s = databaseState();
   int counter = 0;
   try {
     platform::RecordFile restored(p.recordSize);
@@ -181,7 +180,7 @@ void restoreDiskettes(char drive, bool replacing) {
     }
     restored.sync();
     restored.close();
-    s.file->close();
+    closeDatabaseFile();
     platform::replaceFile(p.scratchFile, p.fileName);
   } catch (const platform::RunTimeError&) {
     platform::eraseFileQuietly(p.scratchFile);
@@ -250,7 +249,7 @@ void copyFromFloppy() {
 }  // namespace
 
 void floppyTransfer() {
-  const ColorScheme& c = databaseState().colors;
+  const ColorScheme& c = screenColors();
   openWindow(10, 5, 70, 20, c.messageFrame, c.messageBackground);
   crt::write(" Copy <F>rom floppy, or <T>o floppy? ");
   const char direction = readChoiceQuietly("FT");

@@ -1,10 +1,10 @@
 #include "maintenance/shrink.h"
 
-#include "coursedb/database.h"
-#include "coursedb/engine.h"
+#include "coursedb/database_file.h"
 #include "platform/crt.h"
 #include "platform/files.h"
 #include "toolkit/clock.h"
+#include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -17,8 +17,8 @@ constexpr int kReadingColumn = 5, kCountColumn = 21, kReadingRow = 3;
 // database standing at its first record, and shows the count of records
 // read; returns the number left out.
 int copyRecordsKept(platform::RecordFile& scratch) {
-  DatabaseModuleState& s = databaseState();
   const DatabaseProfile& p = activeProfile();
+  const std::span<uint8_t> record = currentRecordBytes();
   int dropped = 0;
   const int count = recordCount();
   for (int n = 1; n <= count; ++n) {
@@ -29,7 +29,7 @@ int copyRecordsKept(platform::RecordFile& scratch) {
     if (p.isDeleted())
       ++dropped;
     else
-      scratch.write(s.currentRecord);
+      scratch.write(record.data());
   }
   return dropped;
 }
@@ -37,9 +37,9 @@ int copyRecordsKept(platform::RecordFile& scratch) {
 }  // namespace
 
 void shrinkDatabase() {
-  DatabaseModuleState& s = databaseState();
   const DatabaseProfile& p = activeProfile();
-  openWindow(10, 10, 70, 15, s.colors.messageFrame, s.colors.messageBackground);
+  const ColorScheme& c = screenColors();
+  openWindow(10, 10, 70, 15, c.messageFrame, c.messageBackground);
   crt::writeln();
   crt::write(" Do you want to dump deleted records? (Y/N) ");
   if (!askYesNo()) {
@@ -55,7 +55,7 @@ void shrinkDatabase() {
   crt::gotoXY(kReadingColumn, kReadingRow);
   crt::write("Reading record");
   const int dropped = copyRecordsKept(scratch);
-  s.file->close();
+  closeDatabaseFile();
   // The new records on the disk, then one step from the old database to
   // the new: never erased first, so there is no moment without a database
   // file, and a crash leaves the old one or the whole new one.

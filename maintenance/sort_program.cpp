@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "coursedb/database.h"
+#include "coursedb/database_file.h"
 #include "platform/crt.h"
 #include "platform/machine.h"
 #include "platform/program_files.h"
+#include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -49,9 +50,9 @@ bool runCommandLine(const std::string& programPath) {
 }
 
 void runSortProgram() {
-  const DatabaseModuleState& s = databaseState();
   const std::string& name = activeProfile().sortProgram;
-  openWindow(1, 1, 79, 8, s.colors.messageFrame, s.colors.messageBackground);
+  const ColorScheme& c = screenColors();
+  openWindow(1, 1, 79, 8, c.messageFrame, c.messageBackground);
   const std::vector<std::string> programs = sortProgramFiles(name);
   if (programs.empty()) {
     reportMissingProgram(name);

@@ -1,0 +1,35 @@
+#pragma once
+// The database the running course module has open, as the work on its whole
+// file (shrink, backup and restore, the sort programs) sees it: the profile,
+// the file's records through the one record buffer, and the status lines.
+// The module's other state (its colours, menu, the file object itself) stays
+// inside the engine; the screen's colours are the active screen's.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "coursedb/profile.h"
+
+const DatabaseProfile& activeProfile();
+
+// currentRecord as the bytes of one record of the active profile.
+std::span<uint8_t> currentRecordBytes();
+
+// The database file. Records are numbered from 1; position p (0-based)
+// selects record p + 1 and position = count the end. After reading or
+// writing record n the position is n.
+void openDatabaseFile();   // opens the profile's file, or creates it empty
+void closeDatabaseFile();
+// Opens the profile's file again after it was closed (2 when it is gone).
+void reopenDatabaseFile();
+int recordCount();         // whole records in the file
+void seekRecord(int position);
+void readRecord();         // the record at the position into currentRecord
+void writeRecord();        // currentRecord at the position (at the end: appended)
+int filePosition();
+// The key text of currentRecord, at most its capacity long.
+std::string currentKey();
+
+// The module's status lines (record count, database size, free space),
+// written anew after the file changed.
+void showDatabaseStatus();
