@@ -7,9 +7,18 @@ cd "$(dirname "$0")/.."
 # clang-16 with its runtime holds libFuzzer for the fuzz targets (clang 14
 # lacks std::source_location with this libstdc++). libpng writes the title
 # screen's pictures in the tests; hershey-fonts-data holds the fonts' strokes;
-# libchafa (with glib's headers) puts graphics on the terminal.
+# libchafa (with glib's headers) puts graphics on the terminal. The Debian
+# package: scdoc writes the manual pages, mandoc and man-db check them,
+# dpkg-dev works out the package's dependencies, lintian checks it.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
-  libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev)
+  libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
+  dpkg-dev
+  lintian
+  scdoc
+  mandoc
+  file
+  man-db
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

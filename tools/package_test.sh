@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Debian package, built and tried on this machine: tools/package.sh makes
+# it, lintian finds no error in it, apt-get installs it, the installed
+# parvella started in an empty folder shows its title screen and main menu
+# and finds its help files (the end-to-end tests run against /usr), and
+# apt-get remove takes away every file it installed and none of the user's.
+#
+# Installing needs root: run as another user it says so and skips. One test
+# run at a time on a machine (a lock), and the machine is left as it was
+# found: the package removed, and any package pulled in as a dependency
+# with it, at the end whatever happens. A parvella package installed before
+# is left alone, and the test refuses to run.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package test SKIPPED: installing a package needs root (run tools/package_test.sh as root)"
+  exit 0
+fi
+exec 8>/tmp/parvella-package-test.lock
+flock 8
+
+export DEBIAN_FRONTEND=noninteractive
+apt=(apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null | awk '$1 == "ii" { print $2 }' | sort; }
+fail() {
+  echo "package test FAILED: $*" >&2
+  exit 1
+}
+
+if installed | grep -qx parvella; then
+  fail "a parvella package is installed on this machine already; it is left alone (apt-get remove parvella, then run the test again)"
+fi
+
+work=$(mktemp -d /tmp/parvella-package-test.XXXXXX)
+touch "$work/pulled"
+# At the end: the package removed, then the packages its installation
+# pulled in, as long as they are still marked as installed automatically.
+cleanup() {
+  if installed | grep -qx parvella; then "${apt[@]}" remove parvella >/dev/null || true; fi
+  local pulled
+  pulled=$(comm -12 "$work/pulled" <(apt-mark showauto | sort) || true)
+  if [ -n "$pulled" ]; then "${apt[@]}" purge $pulled >/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+deb=$(tools/package.sh 2>"$work/package.log" | tail -n 1) || { tail -n 40 "$work/package.log" >&2; fail "tools/package.sh"; }
+version=$(dpkg-deb -f "$deb" Version)
+echo "package: $deb"
+
+# lintian: any error fails; what else it says is shown.
+lint=0
+lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || lint=$?
+grep -v 'running with root privileges' "$work/lintian" || true
+[ $lint -eq 0 ] || fail "lintian reports errors"
+
+# What the package holds.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/contents"
+expected=(/usr/bin/parvella /usr/bin/parvosrt /usr/bin/parvdsrt /usr/bin/PARVOSRT /usr/bin/PARVDSRT
+  /usr/share/parvella/PARVELLM.HLP /usr/share/parvella/PARVELLO.HLP /usr/share/parvella/parvelld.hlp
+  /usr/share/parvella/PARVELLH.hlp /usr/share/parvella/parvella.tps
+  /usr/share/man/man1/parvella.1.gz /usr/share/man/man1/parvosrt.1.gz /usr/share/man/man1/parvdsrt.1.gz
+  /usr/share/doc/parvella/README.md /usr/share/doc/parvella/copyright /usr/share/doc/parvella/changelog.gz)
+if [ -d datatool ]; then
+  expected+=(/usr/bin/parvella-data /usr/share/man/man1/parvella-data.1.gz
+    /usr/share/bash-completion/completions/parvella-data)
+fi
+for path in "${expected[@]}"; do
+  grep -qx -- "$path" "$work/contents" || fail "the package does not hold $path"
+done
+
+# Which of its paths are there before it is installed (directories such as
+# /usr/bin are); after the removal exactly these may be.
+present() {
+  while read -r path; do
+    if [ -e "$path" ] || [ -L "$path" ]; then echo "$path"; fi
+  done <"$work/contents" | sort
+}
+present >"$work/present.before"
+
+"${apt[@]}" install --simulate "$deb" | awk '$1 == "Inst" && $2 != "parvella" { print $2 }' | sort >"$work/pulled"
+"${apt[@]}" install "$deb" >/dev/null || fail "apt-get install $deb"
+installed | grep -qx parvella || fail "parvella is not installed after apt-get install"
+
+for program in parvella parvosrt parvdsrt PARVOSRT PARVDSRT; do
+  name=${program,,}
+  [ "$(/usr/bin/$program --version)" = "$name $version" ] || fail "$program --version does not give $name $version"
+done
+if command -v man >/dev/null; then
+  for page in parvella parvosrt parvdsrt; do
+    man -w "$page" >/dev/null 2>&1 || fail "man finds no page $page"
+  done
+fi
+
+# The installed parvella in a pseudo-terminal, in empty folders: the title
+# screen, the first start's colour dialog and the main menu, F1's help and
+# the tips from /usr/share/parvella, the command line.
+cmake --build build/default --target e2e_tests -j "${PARVELLA_JOBS:-4}" >/dev/null
+env -u PARVELLA_HELP_DIR PARVELLA_PREFIX=/usr build/default/tests/e2e_tests \
+  --gtest_filter='FirstStartTest.*:HelpFilesTest.F1PagesThroughTheMainHelp:HelpFilesTest.TheTipsEntryShowsTheTips:Programs/CommandLineTest.*:CommandLine.*:SortProgramTest.PlainLinesIntoAPipe' \
+  --gtest_brief=1 || fail "the installed programs fail their end-to-end tests"
+
+# The user's data: a folder that the installed sort program worked in.
+user="$work/user"
+mkdir "$user"
+record() { printf '\001%s' "$1"; head -c 391 /dev/zero; }  # 393 bytes, a name of one letter
+{ record b; record a; } >"$user/OVERVIEW.DAT"
+printf 'Main Menu\r\n' >"$user/PARVELLA.CNF"
+(cd "$user" && /usr/bin/parvosrt >/dev/null) || fail "parvosrt in the user's folder"
+(cd "$user" && sha256sum OVERVIEW.DAT PARVELLA.CNF) >"$work/user.sums"
+
+"${apt[@]}" remove parvella >/dev/null || fail "apt-get remove parvella"
+! installed | grep -qx parvella || fail "parvella is still installed after apt-get remove"
+present >"$work/present.after"
+left=$(comm -13 "$work/present.before" "$work/present.after")
+[ -z "$left" ] || fail "apt-get remove left these behind: $left"
+(cd "$user" && sha256sum --quiet -c "$work/user.sums") || fail "the user's files changed with the removal"
+
+echo "package test passed: $(basename "$deb") built, lintian clean of errors, installed, run and removed"
