@@ -1,0 +1,35 @@
+#pragma once
+// The trend chart of a player's history, drawn once with cairo and handed to
+// a PNG, an SVG or a picture in memory: each round's differential as a
+// point, the handicap after each round as a step line, the WHS-style index
+// as a second line, the dates and values on the axes, and a legend.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datatool/history.h"
+
+struct TrendPoint {
+  double x = 0, y = 0;
+};
+
+// Where the chart put each round's point, oldest first.
+struct TrendMarks {
+  std::vector<TrendPoint> points;
+};
+
+// The colour of the rounds' points, 0xRRGGBB.
+constexpr uint32_t kTrendPointColor = 0x1F77B4;
+
+struct RgbaPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // rows top down, 4 bytes a pixel: red, green, blue, alpha
+};
+
+// The chart of `history` (at least one round) for `title`, width x height
+// pixels (points in the SVG).
+std::string trendPng(const std::string& title, const PlayerHistory& history, int width, int height,
+                     TrendMarks* marks = nullptr);
+std::string trendSvg(const std::string& title, const PlayerHistory& history, int width, int height,
+                     TrendMarks* marks = nullptr);
+RgbaPicture trendPicture(const std::string& title, const PlayerHistory& history, int width, int height);
