@@ -26,7 +26,7 @@ std::string padRight(const std::string& text, size_t width) {
 }
 
 std::string roundLine(const HistoryRound& r) {
-  return padLeft(std::to_string(r.slot), 5) + "  " + padRight(utf8(r.date), 8) + padLeft(std::to_string(r.score), 7) +
+  return padLeft(std::to_string(r.slot), 5) + "  " + padRight(utf8(r.date), 10) + padLeft(std::to_string(r.score), 5) +
          padLeft(std::to_string(r.rating), 8) + padLeft(std::to_string(r.differential), 14) + "\n";
 }
 
@@ -60,7 +60,7 @@ std::string noRoundNotice() {
 
 std::string historyText(const HistoryOwner& owner, const PlayerHistory& h) {
   std::string out = "Player: " + (owner.playerName ? *owner.playerName + " (" + owner.fileName + ")" : owner.fileName) +
-                    "\n\nRounds, oldest first:\n Slot  Date        Score  Rating  Differential\n";
+                    "\n\nRounds, oldest first:\n Slot  Date      Score  Rating  Differential\n";
   for (const HistoryRound& r : h.rounds) out += roundLine(r);
   out += "\nThese Differentials were relevant in calculating your HANDICAP:\n";
   for (size_t i = 0; i < h.used.size(); ++i)
