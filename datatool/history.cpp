@@ -5,7 +5,7 @@
 #include <numeric>
 #include <span>
 
-#include "handicap/calculation.h"
+#include "formats/handicap_calculation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "handicap/player_file.h"
+#include "formats/player_file.h"
 
 struct HistoryRound {
   int slot = 0;          // 1..20

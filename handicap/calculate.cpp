@@ -3,7 +3,7 @@
 // shown when there is no round to work on.
 #include <string>
 
-#include "handicap/calculation.h"
+#include "formats/handicap_calculation.h"
 #include "handicap/state.h"
 #include "platform/crt.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fuzz/fuzz_support.h"
-#include "handicap/calculation.h"
+#include "formats/handicap_calculation.h"
 #include "formats/player_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

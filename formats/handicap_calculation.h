@@ -1,6 +1,8 @@
 #pragma once
 // The arithmetic of the handicap: how many of the lowest differentials
 // count, the order in which they are taken, their average and the handicap.
+// The one calculation both the handicap module and the data command's
+// history run.
 #include <cstdint>
 #include <span>
 

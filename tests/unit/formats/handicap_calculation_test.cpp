@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "handicap/calculation.h"
+#include "formats/handicap_calculation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "handicap/calculation.h"
+#include "formats/handicap_calculation.h"
 
 #include <utility>
 
