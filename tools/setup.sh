@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 # screen's pictures in the tests; hershey-fonts-data holds the fonts' strokes;
 # libchafa (with glib's headers) puts graphics on the terminal. The Debian
 # package: scdoc writes the manual pages, mandoc and man-db check them,
-# dpkg-dev works out the package's dependencies, lintian checks it.
+# dpkg-dev works out the package's dependencies, lintian checks it. cairo
+# draws parvella-data's trend chart, in DejaVu Sans; nlohmann-json writes its
+# JSON; libxml2 reads the chart's SVG back in the tests.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   dpkg-dev
@@ -18,6 +20,10 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   mandoc
   file
   man-db
+  libcairo2-dev
+  nlohmann-json3-dev
+  libxml2-dev
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
