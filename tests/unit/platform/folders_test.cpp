@@ -1,0 +1,49 @@
+// Folders made where missing, refused where a file holds the name, and read
+// back with what they hold.
+#include "platform/folders.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class FoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/parvella-folders-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    root = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  std::string root;
+};
+
+TEST_F(FoldersTest, MadeWhenMissingKeptWhenThereRefusedOverAFile) {
+  const std::string folder = root + "/demo";
+  EXPECT_EQ(0, platform::makeFolder(folder));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(0, platform::makeFolder(folder));
+  std::ofstream(root + "/file") << "x";
+  EXPECT_EQ(ENOTDIR, platform::makeFolder(root + "/file"));
+  EXPECT_EQ(ENOENT, platform::makeFolder(root + "/missing/demo"));
+}
+
+TEST_F(FoldersTest, NamesOfWhatTheFolderHolds) {
+  std::vector<std::string> names = {"left over"};
+  EXPECT_EQ(0, platform::folderNames(root, names));
+  EXPECT_TRUE(names.empty());
+  std::ofstream(root + "/OVERVIEW.DAT") << "x";
+  std::filesystem::create_directory(root + "/sub");
+  EXPECT_EQ(0, platform::folderNames(root, names));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"OVERVIEW.DAT", "sub"}), names);
+  EXPECT_EQ(ENOENT, platform::folderNames(root + "/missing", names));
+}
+
+}  // namespace
