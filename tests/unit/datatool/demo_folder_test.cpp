@@ -112,7 +112,9 @@ TEST_F(DemoFolderTest, TwoPlayersOfTwentyAndSevenRounds) {
     const std::vector<HistoryRound> oldestFirst = roundsOldestFirst(*contents);
     for (const HistoryRound& r : oldestFirst) EXPECT_EQ(r.score - r.rating, r.differential);
     // The long list has turned the ring: its oldest round is not in slot 1.
-    if (rounds == 20) EXPECT_EQ(5, oldestFirst.front().slot);
+    if (rounds == 20) {
+      EXPECT_EQ(5, oldestFirst.front().slot);
+    }
   }
   EXPECT_EQ("MARGHOLL.dat", makePlayerFileName(kDemoTrendPlayer).fileName);
 }
