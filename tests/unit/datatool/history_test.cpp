@@ -11,7 +11,7 @@
 namespace {
 
 struct Round {
-  const char* date;
+  std::string date;
   int score;
   int rating;
 };
@@ -34,13 +34,12 @@ PlayerFileContents fileWith(const std::vector<Round>& rounds) {
 // Rounds of these differentials on alternating ratings of 72 and 70, dated
 // 24/01/01 on, one day apart (the date tells the round's place).
 std::vector<Round> roundsOf(const std::vector<int>& differentials) {
-  static std::vector<std::string> dates;
   std::vector<Round> rounds;
   for (size_t i = 0; i < differentials.size(); ++i) {
     const int rating = i % 2 == 0 ? 72 : 70;
-    if (dates.size() <= i) dates.push_back("24/" + std::string(i / 28 < 9 ? "0" : "") + std::to_string(i / 28 + 1) +
-                                         "/" + (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1));
-    rounds.push_back({dates[i].c_str(), rating + differentials[i], rating});
+    const std::string date = "24/" + std::string(i / 28 < 9 ? "0" : "") + std::to_string(i / 28 + 1) + "/" +
+                             (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
+    rounds.push_back({date, rating + differentials[i], rating});
   }
   return rounds;
 }
