@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/graphics/display.h"
 #include "platform/machine.h"
 
 namespace crt {

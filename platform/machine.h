@@ -14,22 +14,18 @@
 
 #include "platform/child_process.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/memory_budget.h"
 #include "platform/video_page.h"
-
-namespace graph {
-class Display;
-struct Framebuffer;
-}  // namespace graph
 
 namespace platform {
 
 struct Services {
   Console* console = nullptr;
   Clock* clock = nullptr;
-  graph::Display* graphics = nullptr;  // none: the program runs without graphics
+  Display* graphics = nullptr;  // none: the program runs without graphics
   FileSystem* files = nullptr;
   Drives* drives = nullptr;
   ChildProcesses* processes = nullptr;
@@ -39,7 +35,7 @@ struct Services {
 struct Machine : Services {
   VideoPage page;
   // While graphics are active the display shows this picture, not the page.
-  const graph::Framebuffer* picture = nullptr;
+  const Framebuffer* picture = nullptr;
 };
 
 Machine& machine();

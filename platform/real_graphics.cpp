@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/curses_console.h"
-#include "platform/graphics/graph.h"
 
 extern char** environ;
 
@@ -142,40 +141,40 @@ TerminalGraphics::Answer TerminalGraphics::query() {
   return a;
 }
 
-int TerminalGraphics::detect() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return graph::kNotDetected;
+GraphicsKind TerminalGraphics::detect() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return GraphicsKind::None;
   const char* forced = std::getenv("PARVELLA_GRAPHICS");
   std::string force = forced ? forced : "";
   if (force == "cga") {
     output_ = Output::Symbols;
-    return graph::kCga;
+    return GraphicsKind::Cells;
   }
   Answer a = query();
   cellWidth_ = a.cellWidth;
   cellHeight_ = a.cellHeight;
   if (force == "vga") {
     output_ = knownForKittyImages() ? Output::Kitty : Output::Sixel;
-    return graph::kVga;
+    return GraphicsKind::Pixels;
   }
   if (a.answered && knownForKittyImages()) {
     output_ = Output::Kitty;
-    return graph::kVga;
+    return GraphicsKind::Pixels;
   }
   if (a.answered && a.sixel) {
     output_ = Output::Sixel;
-    return graph::kVga;
+    return GraphicsKind::Pixels;
   }
   output_ = Output::Symbols;
-  return graph::kCga;
+  return GraphicsKind::Cells;
 }
 
-void TerminalGraphics::begin(int, int, int) {
+void TerminalGraphics::begin(int, int) {
   active_ = true;
-  lastShown_ = graph::Framebuffer{};
+  lastShown_ = Framebuffer{};
   send("\x1b[?25l\x1b[0m\x1b[H\x1b[2J");
 }
 
-std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
+std::string TerminalGraphics::encode(const Framebuffer& picture) {
   int columns, rows, xPixels, yPixels;
   terminalSize(columns, rows, xPixels, yPixels);
   int cellW = cellWidth_ > 0 ? cellWidth_ : xPixels > 0 ? xPixels / columns : 10;
@@ -201,7 +200,7 @@ std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
     int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / outH);
     for (int x = 0; x < outW; ++x) {
       int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / outW);
-      const graph::Rgb& c = graph::kPcPalette[picture.at(sx, sy) & 15];
+      const Rgb& c = kPcPalette[picture.at(sx, sy) & 15];
       rgba[o++] = c.r;
       rgba[o++] = c.g;
       rgba[o++] = c.b;
@@ -267,7 +266,7 @@ std::string TerminalGraphics::encode(const graph::Framebuffer& picture) {
   return out + "\x1b[0m";
 }
 
-void TerminalGraphics::show(const graph::Framebuffer& picture) {
+void TerminalGraphics::show(const Framebuffer& picture) {
   if (!active_) return;
   if (picture.width == lastShown_.width && picture.height == lastShown_.height &&
       picture.pixels == lastShown_.pixels)

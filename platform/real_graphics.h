@@ -9,20 +9,20 @@
 #include <functional>
 #include <string>
 
-#include "platform/graphics/display.h"
+#include "platform/display.h"
 
 namespace platform {
 
-class TerminalGraphics final : public graph::Display {
+class TerminalGraphics final : public Display {
  public:
   // typed receives the bytes the keyboard sent while the terminal's answer
   // was awaited; overwritten is told when graphics end that the text screen
   // must be drawn afresh.
   TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten);
 
-  int detect() override;
-  void begin(int driver, int width, int height) override;
-  void show(const graph::Framebuffer& picture) override;
+  GraphicsKind detect() override;
+  void begin(int width, int height) override;
+  void show(const Framebuffer& picture) override;
   void end() override;
 
   // How long detection waits for the terminal's answer.
@@ -39,14 +39,14 @@ class TerminalGraphics final : public graph::Display {
     int cellWidth = 0, cellHeight = 0;  // pixels of a cell, when told
   };
   Answer query();
-  std::string encode(const graph::Framebuffer& picture);
+  std::string encode(const Framebuffer& picture);
 
   std::function<void(const char*, size_t)> typed_;
   std::function<void()> overwritten_;
   Output output_ = Output::Symbols;
   int cellWidth_ = 0, cellHeight_ = 0;
   bool utf8_ = true;
-  graph::Framebuffer lastShown_;
+  Framebuffer lastShown_;
   bool active_ = false;
 };
 

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/graphics/display.h"
+#include "platform/display.h"
 #include "platform/graphics/stroke_font.h"
 #include "platform/machine.h"
 
 namespace graph {
+
+using platform::Framebuffer;
+
 namespace {
 
 // A stroked font's capitals at size 4, in pixels.
@@ -117,12 +120,12 @@ int registerFont(int font) {
 }
 
 void detectGraph(int16_t& driver, int16_t& mode) {
-  Display* d = platform::machine().graphics;
-  int found = d ? d->detect() : kNotDetected;
-  if (found == kCga) {
+  platform::Display* d = platform::machine().graphics;
+  platform::GraphicsKind found = d ? d->detect() : platform::GraphicsKind::None;
+  if (found == platform::GraphicsKind::Cells) {
     driver = kCga;
     mode = kCgaHi;
-  } else if (found == kVga) {
+  } else if (found == platform::GraphicsKind::Pixels) {
     driver = kVga;
     mode = kVgaHi;
   } else {
@@ -153,7 +156,7 @@ void initGraph(int16_t& driver, int16_t& mode, std::string_view) {
     s.result = driver = kInvalidMode;
     return;
   }
-  Display* d = platform::machine().graphics;
+  platform::Display* d = platform::machine().graphics;
   if (d == nullptr) {
     s.result = driver = kNotDetected;
     return;
@@ -163,7 +166,7 @@ void initGraph(int16_t& driver, int16_t& mode, std::string_view) {
   s.active = true;
   s.picture.reset(size->width, size->height);
   setDefaults();
-  d->begin(driver, size->width, size->height);
+  d->begin(size->width, size->height);
   platform::machine().picture = &s.picture;
   s.result = kOk;
 }
@@ -219,7 +222,7 @@ void closeGraph() {
   if (!s.active) return;
   s.active = false;
   platform::machine().picture = nullptr;
-  if (Display* d = platform::machine().graphics) d->end();
+  if (platform::Display* d = platform::machine().graphics) d->end();
 }
 
 bool graphicsActive() { return state().active; }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/framebuffer.h"
 
 namespace graph {
 
@@ -87,7 +87,7 @@ int textWidth(std::string_view text);
 int textHeight(std::string_view text);
 
 // The current picture (valid while graphics are active).
-const Framebuffer& framebuffer();
+const platform::Framebuffer& framebuffer();
 
 // Everything back to the state at program start (no registrations): for tests.
 void resetGraph();

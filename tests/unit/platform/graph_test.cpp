@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/graphics/graph.h"
-#include "platform/graphics/headless_display.h"
+#include "platform/headless_display.h"
 #include "platform/headless.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct Ink {
 };
 
 Ink inkOf(int color) {
-  const graph::Framebuffer& p = graph::framebuffer();
+  const platform::Framebuffer& p = graph::framebuffer();
   Ink b;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
@@ -45,18 +45,18 @@ class GraphTest : public testing::Test {
   }
 
   platform::HeadlessMachine m;
-  graph::HeadlessDisplay display{graph::kVga};
+  platform::HeadlessDisplay display{platform::GraphicsKind::Pixels};
 };
 
 TEST_F(GraphTest, DetectionGivesDriverModeAndPictureSize) {
   struct Case {
-    int detected;
+    platform::GraphicsKind detected;
     int16_t driver, mode;
     int maxX, maxY;
-  } cases[] = {{graph::kVga, 9, 2, 639, 479}, {graph::kCga, 1, 4, 639, 199}};
+  } cases[] = {{platform::GraphicsKind::Pixels, 9, 2, 639, 479}, {platform::GraphicsKind::Cells, 1, 4, 639, 199}};
   for (const Case& c : cases) {
     graph::resetGraph();
-    graph::HeadlessDisplay d{c.detected};
+    platform::HeadlessDisplay d{c.detected};
     int16_t driver = -99, mode = -99;
     graph::detectGraph(driver, mode);
     EXPECT_EQ(driver, c.driver);
@@ -64,13 +64,14 @@ TEST_F(GraphTest, DetectionGivesDriverModeAndPictureSize) {
     start();
     EXPECT_EQ(graph::getMaxX(), c.maxX);
     EXPECT_EQ(graph::getMaxY(), c.maxY);
-    EXPECT_EQ(d.driver(), c.driver);
+    EXPECT_EQ(d.lastShown().width, c.maxX + 1);  // the display began with the picture's size
+    EXPECT_EQ(d.lastShown().height, c.maxY + 1);
   }
 }
 
 TEST_F(GraphTest, StartFailuresReportTheirResult) {
   // No display for graphics at all.
-  graph::HeadlessDisplay none{graph::kNotDetected};
+  platform::HeadlessDisplay none{platform::GraphicsKind::None};
   graph::registerDriver(graph::HeldDriver::Cga);
   int16_t driver = graph::kDetect, mode = 0;
   graph::initGraph(driver, mode, "");
@@ -81,7 +82,7 @@ TEST_F(GraphTest, StartFailuresReportTheirResult) {
 
   // A driver that is not registered is not read from a file either.
   graph::resetGraph();
-  graph::HeadlessDisplay vga{graph::kVga};
+  platform::HeadlessDisplay vga{platform::GraphicsKind::Pixels};
   graph::registerDriver(graph::HeldDriver::Cga);
   driver = graph::kDetect;
   graph::initGraph(driver, mode, "");
@@ -118,7 +119,7 @@ TEST_F(GraphTest, RectangleIsItsOutlineInTheDrawingColour) {
   start();
   graph::setColor(14);
   graph::rectangle(10, 20, 30, 25);
-  const graph::Framebuffer& p = graph::framebuffer();
+  const platform::Framebuffer& p = graph::framebuffer();
   int lit = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {

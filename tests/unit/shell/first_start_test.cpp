@@ -8,7 +8,7 @@
 #include "file_bytes.h"
 #include "headless_fixture.h"
 #include "platform/graphics/graph.h"
-#include "platform/graphics/headless_display.h"
+#include "platform/headless_display.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
@@ -76,7 +76,7 @@ TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
 
 TEST_F(FirstStartTest, CtrlCInTheFirstDialogEndsTheProgram) {
   graph::resetGraph();
-  graph::HeadlessDisplay display;
+  platform::HeadlessDisplay display;
   m.key(' ');  // past the title screen
   m.key(13);
   m.key(3);

@@ -7,7 +7,7 @@
 #include "main_program_fixture.h"
 #include "platform/file_system.h"
 #include "platform/graphics/graph.h"
-#include "platform/graphics/headless_display.h"
+#include "platform/headless_display.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "shell/main_state.h"
@@ -222,7 +222,7 @@ class StartUpTest : public HeadlessTest {
     graph::resetGraph();
     m.key(' ');
   }
-  graph::HeadlessDisplay display;
+  platform::HeadlessDisplay display;
 };
 
 // Memory runs out while the colour file is being read.

@@ -10,7 +10,7 @@
 
 #include "platform/crt.h"
 #include "platform/graphics/graph.h"
-#include "platform/graphics/headless_display.h"
+#include "platform/headless_display.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "shell/main_state.h"
@@ -30,7 +30,7 @@ struct Box {
 
 // The ink of one colour inside rows [fromY, toY], frame excluded, and
 // columns [skipFrom, skipTo] left out.
-Box inkOf(const graph::Framebuffer& p, uint8_t color, int fromY, int toY, int skipFrom = -1, int skipTo = -1) {
+Box inkOf(const platform::Framebuffer& p, uint8_t color, int fromY, int toY, int skipFrom = -1, int skipTo = -1) {
   Box b;
   for (int y = std::max(fromY, 6); y <= std::min(toY, p.height - 7); ++y)
     for (int x = 6; x < p.width - 6; ++x)
@@ -40,15 +40,15 @@ Box inkOf(const graph::Framebuffer& p, uint8_t color, int fromY, int toY, int sk
 
 struct DriverCase {
   const char* name;
-  int detected;
+  platform::GraphicsKind detected;
   int width, height;
   int y[4];          // centres of the four texts on x = 319
   int capHeight[2];  // of the Gothic and the Small texts: their sizes
 };
 
 const DriverCase kDrivers[] = {
-    {"cga", graph::kCga, 640, 200, {49, 73, 139, 187}, {30, 7}},   // sizes 4 and 4
-    {"vga", graph::kVga, 640, 480, {119, 159, 335, 459}, {38, 11}},  // sizes 5 and 6
+    {"cga", platform::GraphicsKind::Cells, 640, 200, {49, 73, 139, 187}, {30, 7}},   // sizes 4 and 4
+    {"vga", platform::GraphicsKind::Pixels, 640, 480, {119, 159, 335, 459}, {38, 11}},  // sizes 5 and 6
 };
 
 class TitleScreenTest : public testing::TestWithParam<DriverCase> {
@@ -56,15 +56,14 @@ class TitleScreenTest : public testing::TestWithParam<DriverCase> {
   void SetUp() override { graph::resetGraph(); }
   void TearDown() override { graph::resetGraph(); }
   platform::HeadlessMachine m;
-  graph::HeadlessDisplay display{GetParam().detected};
+  platform::HeadlessDisplay display{GetParam().detected};
 };
 
 TEST_P(TitleScreenTest, DrawsFrameAndCentredTextsThenBlanksOnAKey) {
   const DriverCase& c = GetParam();
   m.key(' ');
   ASSERT_EQ(runTitleScreen(), 0);
-  EXPECT_EQ(display.driver(), c.detected);
-  const graph::Framebuffer& p = display.lastShown();
+  const platform::Framebuffer& p = display.lastShown();
   std::filesystem::create_directories(PARVELLA_PICTURE_DIR);
   EXPECT_TRUE(writePng(p, std::string(PARVELLA_PICTURE_DIR) + "/title-" + c.name + ".png"));
   ASSERT_EQ(p.width, c.width);
@@ -126,7 +125,7 @@ namespace {
 TEST(TitleScreenFailure, NoDisplayForGraphicsWritesTheReasonAndEndsWithOne) {
   graph::resetGraph();
   platform::HeadlessMachine m;
-  graph::HeadlessDisplay display{graph::kNotDetected};
+  platform::HeadlessDisplay display{platform::GraphicsKind::None};
   EXPECT_EQ(runTitleScreen(), 1);
   EXPECT_EQ(m.row(1).substr(0, 68), "Sorry we do not support your hardware:Graphics hardware not detected");
   EXPECT_EQ(m.row(1).substr(68), std::string(12, ' '));
@@ -141,7 +140,7 @@ TEST(TitleScreenFailure, NoDisplayForGraphicsWritesTheReasonAndEndsWithOne) {
 TEST(TitleScreenFailure, TheProgramEndsBeforeItsStartUp) {
   graph::resetGraph();
   platform::HeadlessMachine m;
-  graph::HeadlessDisplay display{graph::kNotDetected};
+  platform::HeadlessDisplay display{platform::GraphicsKind::None};
   char tmpl[] = "/tmp/parvella-title-XXXXXX";
   std::filesystem::path dir = mkdtemp(tmpl), old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
