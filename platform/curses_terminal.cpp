@@ -90,7 +90,7 @@ void prepareResetSequence() {
   TerminalState& t = term();
   std::string seq;
   // A title screen cut short leaves no kitty image behind.
-  if (TerminalGraphics::knownForKittyImages()) seq += TerminalGraphics::kDeleteKittyImages;
+  if (knownForKittyImages()) seq += TerminalGraphics::kDeleteKittyImages;
   const char* cup = capability("cup");
   if (cup && cup != reinterpret_cast<const char*>(-1)) appendCapability(seq, tiparm(cup, LINES - 1, 0));
   appendCapability(seq, capability("sgr0"));

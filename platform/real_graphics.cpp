@@ -6,16 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/curses_console.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -27,12 +23,6 @@ int64_t monotonicMs() {
 }
 
 void send(const std::string& s) { writeAll(s.data(), s.size()); }
-
-// What chafa knows of this terminal from its environment.
-ChafaTermInfo* detectedTermInfo() {
-  return chafa_term_db_detect(chafa_term_db_get_default(), environ);
-}
-
 
 // One control sequence ESC [ params final at the start of s, or 0 when s
 // holds none (yet). Sets complete when the sequence is whole.
@@ -80,13 +70,6 @@ void terminalSize(int& columns, int& rows, int& xPixels, int& yPixels) {
 }
 
 }  // namespace
-
-bool TerminalGraphics::knownForKittyImages() {
-  ChafaTermInfo* info = detectedTermInfo();
-  bool kitty = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
-  chafa_term_info_unref(info);
-  return kitty;
-}
 
 TerminalGraphics::TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten)
     : typed_(std::move(typed)), overwritten_(std::move(overwritten)) {
@@ -146,25 +129,25 @@ GraphicsKind TerminalGraphics::detect() {
   const char* forced = std::getenv("PARVELLA_GRAPHICS");
   std::string force = forced ? forced : "";
   if (force == "cga") {
-    output_ = Output::Symbols;
+    output_ = PixelMode::Symbols;
     return GraphicsKind::Cells;
   }
   Answer a = query();
   cellWidth_ = a.cellWidth;
   cellHeight_ = a.cellHeight;
   if (force == "vga") {
-    output_ = knownForKittyImages() ? Output::Kitty : Output::Sixel;
+    output_ = knownForKittyImages() ? PixelMode::Kitty : PixelMode::Sixel;
     return GraphicsKind::Pixels;
   }
   if (a.answered && knownForKittyImages()) {
-    output_ = Output::Kitty;
+    output_ = PixelMode::Kitty;
     return GraphicsKind::Pixels;
   }
   if (a.answered && a.sixel) {
-    output_ = Output::Sixel;
+    output_ = PixelMode::Sixel;
     return GraphicsKind::Pixels;
   }
-  output_ = Output::Symbols;
+  output_ = PixelMode::Symbols;
   return GraphicsKind::Cells;
 }
 
@@ -174,96 +157,80 @@ void TerminalGraphics::begin(int, int) {
   send("\x1b[?25l\x1b[0m\x1b[H\x1b[2J");
 }
 
-std::string TerminalGraphics::encode(const Framebuffer& picture) {
-  int columns, rows, xPixels, yPixels;
-  terminalSize(columns, rows, xPixels, yPixels);
-  int cellW = cellWidth_ > 0 ? cellWidth_ : xPixels > 0 ? xPixels / columns : 10;
-  int cellH = cellHeight_ > 0 ? cellHeight_ : yPixels > 0 ? yPixels / rows : 20;
+TerminalGraphics::Cells TerminalGraphics::cells() const {
+  Cells c;
+  int xPixels, yPixels;
+  terminalSize(c.columns, c.rows, xPixels, yPixels);
+  c.cellWidth = cellWidth_ > 0 ? cellWidth_ : xPixels > 0 ? xPixels / c.columns : 10;
+  c.cellHeight = cellHeight_ > 0 ? cellHeight_ : yPixels > 0 ? yPixels / c.rows : 20;
+  return c;
+}
+
+PixelRequest TerminalGraphics::requestFor(const Cells& c) const {
+  PixelRequest r;
+  r.mode = output_;
+  // The 16 PC colours: the terminal's own in cells, the sixels' registers;
+  // a kitty image takes them as they are.
+  r.palette = output_ == PixelMode::Kitty ? Palette::Truecolor : Palette::Pc16;
+  r.columns = c.columns;
   // A picture down to the last row would scroll the screen.
-  int imageRows = output_ == Output::Symbols ? rows : std::max(1, rows - 1);
+  r.rows = output_ == PixelMode::Symbols ? c.rows : std::max(1, c.rows - 1);
+  r.cellWidth = c.cellWidth;
+  r.cellHeight = c.cellHeight;
+  // Sixels are the terminal's own pixels: the picture keeps its shape.
+  r.keepShape = output_ == PixelMode::Sixel;
+  r.utf8 = utf8_;
+  return r;
+}
 
-  // Sixels: pixels scaled to the terminal's own by repeating them, so the
-  // lines stay sharp and no blended colour comes in. In cells chafa takes
-  // the picture as it is.
-  int outW = picture.width, outH = picture.height;
-  if (output_ == Output::Sixel) {
-    outW = columns * cellW;
-    outH = imageRows * cellH;
-  } else if (output_ == Output::Kitty) {
-    // The terminal scales a kitty image to its cells: it goes at its own size.
-    cellW = std::max(1, picture.width / columns);
-    cellH = std::max(1, picture.height / imageRows);
-  }
-  std::vector<uint8_t> rgba(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
-  size_t o = 0;
-  for (int y = 0; y < outH; ++y) {
-    int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / outH);
-    for (int x = 0; x < outW; ++x) {
-      int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / outW);
-      const Rgb& c = kPcPalette[picture.at(sx, sy) & 15];
-      rgba[o++] = c.r;
-      rgba[o++] = c.g;
-      rgba[o++] = c.b;
-      rgba[o++] = 255;
-    }
-  }
+namespace {
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  // The picture has flat colours and thin lines: little search finds the
-  // symbols. One thread: the program has no others.
-  chafa_canvas_config_set_work_factor(config, 0.0f);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_set_n_threads(1);
-  chafa_canvas_config_set_geometry(config, columns, imageRows);
-  chafa_canvas_config_set_cell_geometry(config, cellW, cellH);
-  ChafaSymbolMap* symbols = nullptr;
-  if (output_ == Output::Symbols) {
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    // The terminal's own 16 colours, which are the PC's.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-    symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, utf8_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
-                                                                              CHAFA_SYMBOL_TAG_BORDER |
-                                                                              CHAFA_SYMBOL_TAG_BRAILLE |
-                                                                              CHAFA_SYMBOL_TAG_SPACE)
-                                               : CHAFA_SYMBOL_TAG_ASCII);
-    chafa_canvas_config_set_symbol_map(config, symbols);
-  } else {
-    chafa_canvas_config_set_pixel_mode(config, output_ == Output::Kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                        : CHAFA_PIXEL_MODE_SIXELS);
-    // A sixel terminal may hold only 16 colour registers (a VT340 does): the
-    // sixteen colours are all the picture needs.
-    chafa_canvas_config_set_canvas_mode(
-        config, output_ == Output::Kitty ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_16);
+std::vector<uint8_t> rgbOf(const Framebuffer& picture) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(picture.pixels.size() * 3);
+  for (uint8_t p : picture.pixels) {
+    const Rgb& c = kPcPalette[p & 15];
+    rgb.insert(rgb.end(), {c.r, c.g, c.b});
   }
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), outW, outH, outW * 4);
-  // The terminal's own sequences, and the others chafa knows for those it lacks.
-  ChafaTermInfo* info = detectedTermInfo();
-  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  chafa_term_info_supplement(info, fallback);
-  chafa_term_info_unref(fallback);
-  GString* printed = chafa_canvas_print(canvas, info);
-  std::string image(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  if (symbols) chafa_symbol_map_unref(symbols);
-  chafa_canvas_config_unref(config);
+  return rgb;
+}
 
-  if (output_ != Output::Symbols) return "\x1b[H" + image;
-  // Each row placed by itself: the terminal's line ends may not return.
+// Each row placed by itself: the terminal's line ends may not return.
+std::string placedRows(const std::string& rows) {
   std::string out;
   size_t start = 0;
-  for (int row = 1; start <= image.size(); ++row) {
-    size_t nl = image.find('\n', start);
+  for (int row = 1; start <= rows.size(); ++row) {
+    size_t nl = rows.find('\n', start);
     out += "\x1b[" + std::to_string(row) + ";1H";
-    out.append(image, start, (nl == std::string::npos ? image.size() : nl) - start);
+    out.append(rows, start, (nl == std::string::npos ? rows.size() : nl) - start);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-  return out + "\x1b[0m";
+  return out;
+}
+
+// The image centred in the request's cells, black around it.
+std::string centredImage(const std::string& image, const PixelRequest& r, PixelSize size) {
+  int column = (r.columns * r.cellWidth - size.width) / 2 / r.cellWidth;
+  int row = (r.rows * r.cellHeight - size.height) / 2 / r.cellHeight;
+  return "\x1b[0;40m\x1b[2J\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H" + image +
+         "\x1b[0m";
+}
+
+}  // namespace
+
+std::string TerminalGraphics::encode(const Framebuffer& picture) {
+  const PixelRequest request = requestFor(cells());
+  const std::vector<uint8_t> rgb = rgbOf(picture);
+  const PixelPicture pixels{.width = picture.width, .height = picture.height, .format = PixelFormat::Rgb,
+                            .bytes = rgb.data()};
+  const std::string image = encodePicture(pixels, request);
+  switch (output_) {
+    case PixelMode::Symbols: return placedRows(image);
+    case PixelMode::Sixel: return centredImage(image, request, fittedSize(picture.width, picture.height, request));
+    case PixelMode::Kitty: return "\x1b[H" + image;
+  }
+  return image;
 }
 
 void TerminalGraphics::show(const Framebuffer& picture) {
@@ -280,7 +247,7 @@ void TerminalGraphics::end() {
   active_ = false;
   // Images first (the kitty protocol keeps them apart from the text), then
   // the cells, sixels among them.
-  if (output_ == Output::Kitty) send(kDeleteKittyImages);
+  if (output_ == PixelMode::Kitty) send(kDeleteKittyImages);
   send("\x1b[0m\x1b[H\x1b[2J");
   if (overwritten_) overwritten_();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/pixel_encoder.h"
 
 namespace platform {
 
@@ -27,23 +28,26 @@ class TerminalGraphics final : public Display {
 
   // How long detection waits for the terminal's answer.
   static constexpr int kAnswerTimeoutMs = 100;
-  // chafa knows this terminal for the kitty graphics protocol.
-  static bool knownForKittyImages();
   static constexpr const char* kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 
  private:
-  enum class Output { Symbols, Sixel, Kitty };
   struct Answer {
     bool answered = false;
     bool sixel = false;
     int cellWidth = 0, cellHeight = 0;  // pixels of a cell, when told
   };
+  // The terminal's cells and the pixels of one.
+  struct Cells {
+    int columns = 80, rows = 25, cellWidth = 10, cellHeight = 20;
+  };
   Answer query();
+  Cells cells() const;
+  PixelRequest requestFor(const Cells& cells) const;
   std::string encode(const Framebuffer& picture);
 
   std::function<void(const char*, size_t)> typed_;
   std::function<void()> overwritten_;
-  Output output_ = Output::Symbols;
+  PixelMode output_ = PixelMode::Symbols;
   int cellWidth_ = 0, cellHeight_ = 0;
   bool utf8_ = true;
   Framebuffer lastShown_;

@@ -7,13 +7,15 @@ cd "$(dirname "$0")/.."
 # clang-16 with its runtime holds libFuzzer for the fuzz targets (clang 14
 # lacks std::source_location with this libstdc++). libpng writes the title
 # screen's pictures in the tests; hershey-fonts-data holds the fonts' strokes;
-# libchafa (with glib's headers) puts graphics on the terminal. The Debian
+# libchafa (with glib's headers) puts graphics on the terminal, libsixel the
+# sixels in the 16 PC colours. The Debian
 # package: scdoc writes the manual pages, mandoc and man-db check them,
 # dpkg-dev works out the package's dependencies, lintian checks it. cairo
 # draws parvella-data's trend chart, in DejaVu Sans; nlohmann-json writes its
 # JSON; libxml2 reads the chart's SVG back in the tests.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
+  libsixel-dev
   dpkg-dev
   lintian
   scdoc

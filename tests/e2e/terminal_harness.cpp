@@ -173,6 +173,8 @@ bool Terminal::start(const std::string& program, const std::string& dir, const s
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(columns_);
+  ws.ws_xpixel = static_cast<unsigned short>(columns_ * cellWidth);
+  ws.ws_ypixel = static_cast<unsigned short>(rows_ * cellHeight);
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid < 0) return false;
@@ -227,6 +229,8 @@ void Terminal::resize(int columns, int rows) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_xpixel = static_cast<unsigned short>(columns * cellWidth);
+  ws.ws_ypixel = static_cast<unsigned short>(rows * cellHeight);
   if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);
 }
 

@@ -56,6 +56,8 @@ class Terminal {
   // The largest file the program may write, in bytes (none when negative);
   // set before start.
   long fileSizeLimit = -1;
+  // The pixels of a cell, told with the window's size (none when 0).
+  int cellWidth = 0, cellHeight = 0;
 
   // Starts the program in dir with TERM=term and a UTF-8 locale.
   bool start(const std::string& program, const std::string& dir, const std::string& term = "xterm-256color",

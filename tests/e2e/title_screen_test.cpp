@@ -6,8 +6,9 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,30 +65,85 @@ TEST_F(TitleScreenTest, AKeyTypedWhileTheTerminalIsAskedEndsIt) {
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
 }
 
+// The first sixel image sent (DCS ... ST), empty when none came.
+std::string firstSixels(const std::string& out) {
+  size_t start = out.find("\x1bP");
+  if (start == std::string::npos) return {};
+  size_t end = out.find("\x1b\\", start);
+  return end == std::string::npos ? std::string() : out.substr(start, end + 2 - start);
+}
+
+// The colour registers a sixel image defines (#n;2;r;g;b, in percent).
+std::map<int, std::string> sixelRegisters(const std::string& sixels) {
+  std::map<int, std::string> registers;
+  for (size_t at = sixels.find('#'); at != std::string::npos; at = sixels.find('#', at + 1)) {
+    size_t end = sixels.find_first_not_of("0123456789;", at + 1);
+    std::string def = sixels.substr(at + 1, end - at - 1);
+    size_t semi = def.find(';');
+    if (semi != std::string::npos && def.compare(semi, 3, ";2;") == 0)
+      registers[std::atoi(def.c_str())] = def.substr(semi + 3);
+  }
+  return registers;
+}
+
+// The raster attributes ("1;1;width;height) of a sixel image.
+std::pair<int, int> sixelRaster(const std::string& sixels) {
+  size_t q = sixels.find('"');
+  int a = 0, b = 0, w = 0, h = 0;
+  if (q == std::string::npos || std::sscanf(sixels.c_str() + q + 1, "%d;%d;%d;%d", &a, &b, &w, &h) != 4) return {};
+  return {w, h};
+}
+
 // Forced VGA on a terminal not known for kitty images: sixels, and a
 // cleared screen after the key.
 TEST_F(TitleScreenTest, VgaSendsSixelsAndClearsThemAfterTheKey) {
   term.keepOutput();
   start({"PARVELLA_GRAPHICS=vga"});
-  ASSERT_TRUE(term.waitFor([&] { return term.output().find("\x1b\\") != std::string::npos; }, 5000));
+  ASSERT_TRUE(term.waitFor([&] { return !firstSixels(term.output()).empty(); }, 5000));
   term.waitQuiet(100);
   const std::string& out = term.output();
-  size_t sixels = out.find("\x1bP");
-  ASSERT_NE(sixels, std::string::npos);
-  size_t end = out.find("\x1b\\", sixels);
-  ASSERT_NE(out.find('q', sixels), std::string::npos);
+  const std::string sixels = firstSixels(out);
+  ASSERT_NE(sixels.find('q'), std::string::npos);
   // At most 16 colour registers, all a VT340 holds.
-  std::set<int> registers;
-  for (size_t at = out.find('#', sixels); at < end; at = out.find('#', at + 1)) {
-    size_t semi = out.find(';', at);
-    if (semi < end && out.compare(semi, 3, ";2;") == 0) registers.insert(std::atoi(out.c_str() + at + 1));
-  }
+  std::map<int, std::string> registers = sixelRegisters(sixels);
   EXPECT_GE(registers.size(), 3u);
   EXPECT_LE(registers.size(), 16u);
-  for (int r : registers) EXPECT_LT(r, 16);
+  for (const auto& r : registers) EXPECT_LT(r.first, 16);
   term.send(" ");
   ASSERT_TRUE(term.waitFor([&] { return mainMenuShown(term); }, 5000)) << term.dump();
   EXPECT_NE(term.output().find("\x1b[2J", out.rfind("\x1b\\")), std::string::npos);
+}
+
+// The sixels keep the picture's 4:3 shape in the largest such area above
+// the last row, centred, and their registers are the PC's own colours.
+TEST_F(TitleScreenTest, SixelsAreFourByThreeInThePcColours) {
+  struct Case {
+    int cellWidth, cellHeight;
+    int width, height;  // of the raster
+    int column;         // where the image starts, on row 1
+  } cases[] = {
+      {8, 16, 512, 384, 9},    // 640 x 384 pixels above the last row
+      {10, 20, 640, 480, 9},   // 800 x 480
+      {12, 12, 384, 288, 25},  // 960 x 288
+  };
+  for (const Case& c : cases) {
+    Terminal t;
+    t.cellWidth = c.cellWidth;
+    t.cellHeight = c.cellHeight;
+    t.keepOutput();
+    ASSERT_TRUE(t.start(installedProgram("parvella"), dir.path(), "xterm-256color", {"PARVELLA_GRAPHICS=vga"}));
+    ASSERT_TRUE(t.waitFor([&] { return !firstSixels(t.output()).empty(); }, 5000));
+    const std::string sixels = firstSixels(t.output());
+    EXPECT_EQ(sixelRaster(sixels), (std::pair<int, int>{c.width, c.height})) << c.cellWidth << "x" << c.cellHeight;
+    std::string placed = "\x1b[1;" + std::to_string(c.column) + "H\x1bP";
+    EXPECT_NE(t.output().find(placed), std::string::npos) << c.cellWidth << "x" << c.cellHeight;
+    std::map<int, std::string> registers = sixelRegisters(sixels);
+    EXPECT_LE(registers.size(), 16u);
+    EXPECT_EQ(registers[0], "0;0;0");
+    EXPECT_EQ(registers[2], "0;67;0");      // green 0,170,0
+    EXPECT_EQ(registers[4], "67;0;0");      // red 170,0,0
+    EXPECT_EQ(registers[14], "100;100;33");  // yellow 255,255,85
+  }
 }
 
 // A terminal known for the kitty graphics protocol gets a kitty image, and

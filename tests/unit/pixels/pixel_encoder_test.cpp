@@ -1,0 +1,149 @@
+// The pixel encoder on its own (this binary links nothing else of the
+// program): the bytes for each mode, the sixels' registers and raster, the
+// fitted area, and the pixel formats.
+#include "platform/pixel_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::PixelFormat;
+using platform::PixelMode;
+using platform::PixelRequest;
+
+// A picture of w x h: black, a yellow top row, a green block, a red bar.
+std::vector<uint8_t> testPicture(int w, int h, int channels) {
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * channels), 0);
+  auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+    uint8_t* p = &px[static_cast<size_t>((y * w + x) * channels)];
+    p[0] = r, p[1] = g, p[2] = b;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (channels == 4) px[static_cast<size_t>((y * w + x) * 4 + 3)] = 255;
+      if (y == 0) put(x, y, 255, 255, 85);
+      if (y >= h / 4 && y < h / 2 && x >= w / 4 && x < w / 2) put(x, y, 0, 170, 0);
+      if (y >= h * 3 / 4 && y < h * 3 / 4 + 4) put(x, y, 170, 0, 0);
+    }
+  return px;
+}
+
+// The colour registers a sixel image defines (#n;2;r;g;b, in percent).
+std::map<int, std::string> sixelRegisters(const std::string& s) {
+  std::map<int, std::string> regs;
+  for (size_t at = s.find('#'); at != std::string::npos; at = s.find('#', at + 1)) {
+    size_t end = s.find_first_not_of("0123456789;", at + 1);
+    std::string def = s.substr(at + 1, end - at - 1);
+    size_t semi = def.find(';');
+    if (semi != std::string::npos && def.compare(semi, 3, ";2;") == 0)
+      regs[std::atoi(def.c_str())] = def.substr(semi + 3);
+  }
+  return regs;
+}
+
+// The raster attributes "Pan;Pad;Ph;Pv as width and height.
+std::pair<int, int> sixelRaster(const std::string& s) {
+  size_t q = s.find('"');
+  if (q == std::string::npos) return {0, 0};
+  int a, b, w, h;
+  if (std::sscanf(s.c_str() + q + 1, "%d;%d;%d;%d", &a, &b, &w, &h) != 4) return {0, 0};
+  return {w, h};
+}
+
+TEST(PixelEncoder, PcSixelsHoldTheSixteenPcColoursAsRegisters) {
+  std::vector<uint8_t> px = testPicture(64, 48, 3);
+  PixelRequest r{.mode = PixelMode::Sixel, .palette = platform::Palette::Pc16, .columns = 8, .rows = 3,
+                 .cellWidth = 8, .cellHeight = 16};
+  std::string s = platform::encodePicture({.width = 64, .height = 48, .bytes = px.data()}, r);
+  ASSERT_EQ(s.substr(0, 2), "\x1bP");
+  EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
+  std::map<int, std::string> regs = sixelRegisters(s);
+  EXPECT_LE(regs.size(), 16u);
+  for (const auto& [n, rgb] : regs) EXPECT_LT(n, 16);
+  EXPECT_EQ(regs[0], "0;0;0");
+  EXPECT_EQ(regs[2], "0;67;0");     // green 0,170,0
+  EXPECT_EQ(regs[4], "67;0;0");     // red 170,0,0
+  EXPECT_EQ(regs[14], "100;100;33");  // yellow 255,255,85
+  EXPECT_EQ(sixelRaster(s), (std::pair<int, int>{64, 48}));
+}
+
+TEST(PixelEncoder, SixelsFillTheCellsOrKeepTheShape) {
+  std::vector<uint8_t> px = testPicture(64, 48, 3);  // 4:3
+  struct Case {
+    int columns, rows, cellW, cellH;
+    bool keepShape;
+    int width, height;
+  } cases[] = {
+      {80, 24, 8, 16, false, 640, 384},  // stretched over the cells
+      {80, 24, 8, 16, true, 512, 384},   // the height limits
+      {80, 24, 10, 20, true, 640, 480},
+      {40, 60, 8, 16, true, 320, 240},   // the width limits
+  };
+  for (const Case& c : cases) {
+    PixelRequest r{.mode = PixelMode::Sixel, .columns = c.columns, .rows = c.rows, .cellWidth = c.cellW,
+                   .cellHeight = c.cellH, .keepShape = c.keepShape};
+    std::string s = platform::encodePicture({.width = 64, .height = 48, .bytes = px.data()}, r);
+    EXPECT_EQ(sixelRaster(s), (std::pair<int, int>{c.width, c.height})) << c.columns << "x" << c.rows;
+    platform::PixelSize fit = platform::fittedSize(64, 48, r);
+    if (c.keepShape) {
+      EXPECT_EQ(fit.width, c.width);
+      EXPECT_EQ(fit.height, c.height);
+    }
+  }
+}
+
+TEST(PixelEncoder, TheThreeFormatsGiveTheSameSixels) {
+  std::vector<uint8_t> rgb = testPicture(32, 24, 3), rgba = testPicture(32, 24, 4), bgra = rgba;
+  for (size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+  PixelRequest r{.mode = PixelMode::Sixel, .columns = 4, .rows = 2, .cellWidth = 8, .cellHeight = 12};
+  std::string fromRgb = platform::encodePicture({.width = 32, .height = 24, .bytes = rgb.data()}, r);
+  EXPECT_EQ(platform::encodePicture({.width = 32, .height = 24, .format = PixelFormat::Rgba, .bytes = rgba.data()}, r),
+            fromRgb);
+  EXPECT_EQ(platform::encodePicture(
+                {.width = 32, .height = 24, .format = PixelFormat::Bgra8Premultiplied, .bytes = bgra.data()}, r),
+            fromRgb);
+  // A stride wider than the row: the same picture.
+  std::vector<uint8_t> padded;
+  for (int y = 0; y < 24; ++y) {
+    padded.insert(padded.end(), rgb.begin() + y * 96, rgb.begin() + (y + 1) * 96);
+    padded.insert(padded.end(), 5, 0xEE);
+  }
+  EXPECT_EQ(platform::encodePicture({.width = 32, .height = 24, .bytes = padded.data(), .stride = 101}, r), fromRgb);
+}
+
+TEST(PixelEncoder, SymbolsAreOneLineARowInTheTerminalsColours) {
+  std::vector<uint8_t> px = testPicture(160, 100, 3);
+  for (bool utf8 : {true, false}) {
+    PixelRequest r{.mode = PixelMode::Symbols, .columns = 20, .rows = 6, .cellWidth = 8, .cellHeight = 16,
+                   .utf8 = utf8};
+    std::string s = platform::encodePicture({.width = 160, .height = 100, .bytes = px.data()}, r);
+    size_t lines = 1;
+    for (char c : s) lines += c == '\n';
+    EXPECT_EQ(lines, 6u) << utf8;
+    EXPECT_EQ(s.substr(s.size() - 4), "\x1b[0m");
+    EXPECT_EQ(s.find("38;2;"), std::string::npos) << "no 24-bit colour with the PC palette";
+    if (!utf8) {
+      for (unsigned char c : s) ASSERT_LT(c, 0x80) << "ASCII only";
+    }
+  }
+}
+
+TEST(PixelEncoder, KittyAndChafaSixelsAndAnEmptyPicture) {
+  std::vector<uint8_t> px = testPicture(64, 48, 4);
+  platform::PixelPicture p{.width = 64, .height = 48, .format = PixelFormat::Rgba, .bytes = px.data()};
+  std::string kitty = platform::encodePicture(p, {.mode = PixelMode::Kitty, .columns = 8, .rows = 3});
+  EXPECT_EQ(kitty.substr(0, 3), "\x1b_G");
+  std::string sixels = platform::encodePicture(
+      p, {.mode = PixelMode::Sixel, .palette = platform::Palette::Truecolor, .columns = 8, .rows = 3,
+          .cellWidth = 8, .cellHeight = 16});
+  EXPECT_NE(sixels.find("\x1bP"), std::string::npos);
+  EXPECT_GE(sixelRegisters(sixels).size(), 4u);
+  EXPECT_EQ(platform::encodePicture({}, {}), "");
+}
+
+}  // namespace
