@@ -88,10 +88,22 @@ for program in parvella parvosrt parvdsrt PARVOSRT PARVDSRT; do
   name=${program,,}
   [ "$(/usr/bin/$program --version)" = "$name $version" ] || fail "$program --version does not give $name $version"
 done
-if command -v man >/dev/null; then
-  for page in parvella parvosrt parvdsrt; do
-    man -w "$page" >/dev/null 2>&1 || fail "man finds no page $page"
+pages=(parvella parvosrt parvdsrt PARVOSRT PARVDSRT)
+[ -d datatool ] && pages+=(parvella-data)
+if [ ! -e /usr/share/man/man1/parvella.1.gz ]; then
+  echo "package test: the manual pages were not unpacked (this machine's dpkg leaves /usr/share/man out)"
+elif command -v man >/dev/null; then
+  for page in "${pages[@]}"; do
+    found=$(man -w "$page" 2>/dev/null) && [ "$(realpath "$found")" = "$(realpath "/usr/share/man/man1/$page.1.gz")" ] ||
+      fail "man does not find $page(1)"
+    zcat "/usr/share/man/man1/$page.1.gz" | grep -q "\"Parvella $version\"" || fail "$page(1) is not of version $version"
   done
+fi
+if [ -d datatool ]; then
+  completion=/usr/share/bash-completion/completions/parvella-data
+  [ "$(bash -c "source $completion && complete -p parvella-data")" = "complete -F _parvella_data parvella-data" ] ||
+    fail "$completion does not complete parvella-data"
+  [ "$(/usr/bin/parvella-data --version)" = "parvella-data $version" ] || fail "parvella-data --version"
 fi
 
 # The installed parvella in a pseudo-terminal, in empty folders: the title
