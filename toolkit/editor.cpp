@@ -251,39 +251,52 @@ void fatalStop(const std::string& message) {
   throw platform::Halt{0};
 }
 
-void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {
-  const int length = activeScreen().integerFieldLength;
+namespace {
+// What differs between the number fields: the field's length, the parser of
+// its text, the error shown for a text the parser refuses, and whether the
+// flags are cleared before the first edit (the real field's are; the
+// integer field's are set only once an edit ends).
+template <class Number>
+struct NumberField {
+  int length;
+  std::optional<Number> (*parse)(const std::string& text);
+  const char* error;
+  int errorBackground;
+  bool clearsFlagsFirst;
+};
+
+// The field edited until its text is empty (the value kept) or a number
+// (the value set); a text that is neither sets the value to 0, shows the
+// error and is typed again.
+template <class Number>
+void readNumberField(const NumberField<Number>& field, Number& value, int column, int row, bool& upPressed,
+                     bool& escPressed, KeyCode* lastKey) {
+  if (field.clearsFlagsFirst) upPressed = escPressed = false;
   crt::gotoXY(column, row);
   for (;;) {
     std::string text;
     KeyCode last;
-    editLine(text, length, column, row, allowedCharacters(), screenFieldTerminators(), last);
+    editLine(text, field.length, column, row, allowedCharacters(), screenFieldTerminators(), last);
     if (lastKey) *lastKey = last;
     upPressed = last == keys::up;
     escPressed = last == keys::esc;
     if (text.empty()) return;
-    std::optional<int16_t> number = parseInteger(text);
-    value = number.value_or(0);
+    std::optional<Number> number = field.parse(text);
+    value = number.value_or(Number{});
     if (number) return;
-    showFieldError("Integer number expected.", 0, column, row);
+    showFieldError(field.error, field.errorBackground, column, row);
   }
+}
+}  // namespace
+
+void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {
+  const NumberField<int16_t> field{activeScreen().integerFieldLength, parseInteger, "Integer number expected.", 0,
+                                   false};
+  readNumberField(field, value, column, row, upPressed, escPressed, lastKey);
 }
 
 void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey) {
-  upPressed = false;
-  escPressed = false;
-  crt::gotoXY(column, row);
-  for (;;) {
-    std::string text;
-    KeyCode last;
-    editLine(text, kRealFieldLength, column, row, allowedCharacters(), screenFieldTerminators(), last);
-    if (lastKey) *lastKey = last;
-    upPressed = last == keys::up;
-    escPressed = last == keys::esc;
-    if (text.empty()) return;
-    std::optional<Real6> number = Real6::parse(text);
-    value = number.value_or(Real6{});
-    if (number) return;
-    showFieldError("Real number expected.", screenColors().messageBackground, column, row);
-  }
+  const NumberField<Real6> field{kRealFieldLength, Real6::parse, "Real number expected.",
+                                 screenColors().messageBackground, true};
+  readNumberField(field, value, column, row, upPressed, escPressed, lastKey);
 }
