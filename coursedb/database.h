@@ -7,19 +7,14 @@
 
 #include "coursedb/database_file.h"
 #include "platform/files.h"
-#include "toolkit/types.h"
+#include "toolkit/menu.h"
 
 constexpr int kMaxRecordSize = 512;
 
-struct DatabaseModuleState {
+struct DatabaseModuleState : MenuScreenState {
   const DatabaseProfile* profile = nullptr;
   std::unique_ptr<platform::RecordFile> file;  // open from module start to module end
   alignas(8) uint8_t currentRecord[kMaxRecordSize] = {};
-  ColorScheme colors;
-  MenuTable menuTable;
-  int16_t menuSelection = 1;
-  bool exitRequested = false;
-  bool clockOn = false;
 };
 
 DatabaseModuleState& databaseState();

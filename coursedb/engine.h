@@ -10,7 +10,6 @@
 void runDatabaseModule(const DatabaseProfile& profile);
 void startDatabaseModule(const DatabaseProfile& profile);
 void drawDatabaseFrame();
-void runDatabaseMenu();
 // The module as the active screen: its colours, clock, field length, colour
 // dialog labels (for its left and right windows) and redraw.
 void activateDatabaseScreen();

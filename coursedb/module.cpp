@@ -8,9 +8,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
-#include "toolkit/messages.h"
 #include "toolkit/screen.h"
-#include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -54,16 +52,8 @@ bool databaseFunctionKey(int scanCode, int16_t& selection) {
   DatabaseModuleState& s = databaseState();
   const DatabaseMaintenance& maintenance = databaseMaintenance();
   namespace scan = keys::scan;
+  if (menuScreenKey(scanCode, s, activeProfile().helpFile, activeProfile().menuHelpLine)) return false;
   switch (scanCode) {
-    case scan::f1:
-      showHelpFile(activeProfile().helpFile, activeProfile().menuHelpLine);
-      break;
-    case scan::f3:
-      editColorScheme();
-      break;
-    case scan::f4:
-      s.clockOn = !s.clockOn;
-      break;
     case scan::f5:
       if (maintenance.sort) {
         openWindow(20, 10, 60, 13, s.colors.messageFrame, s.colors.messageBackground);
@@ -191,36 +181,23 @@ void showDatabaseStatus() {
   writeDirect(38, 6, a, freeSpaceStatusText(diskFree(' ')));
 }
 
-void runDatabaseMenu() {
-  DatabaseModuleState& s = databaseState();
-  MenuDescription menu;
-  menu.entries = &s.menuTable;
-  menu.count = kEntries;
-  menu.lineWidth = kLineWidth;
-  menu.functionKey = databaseFunctionKey;
-  selectMenuItem(menu, s.menuSelection, s.exitRequested);
-}
-
 void runDatabaseModule(const DatabaseProfile& profile) {
   startDatabaseModule(profile);
   DatabaseModuleState& s = databaseState();
   homeAndClear();
   crt::textBackground(0);
   drawDatabaseFrame();
+  const MenuDescription menu{
+      .entries = &s.menuTable, .count = kEntries, .lineWidth = kLineWidth, .functionKey = databaseFunctionKey};
   do {
     showDatabaseStatus();
     seekRecord(0);
-    s.exitRequested = false;
-    setCursorSize(1);
-    runDatabaseMenu();
-    if (s.exitRequested) {
-      if (!confirmExit()) s.exitRequested = false;
-    } else if (s.menuSelection == 1) {
+    if (!menuEntryChosen(menu, s)) continue;
+    if (s.menuSelection == 1)
       browseRecords();
-    } else {
+    else
       addRecords();
-    }
-  } while (!s.exitRequested);
+  } while (!s.leaveRequested);
   closeDatabaseFile();
   closeMenuScreen();
 }

@@ -4,12 +4,9 @@
 #include "handicap/state.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
-#include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
-#include "toolkit/messages.h"
 #include "toolkit/screen.h"
-#include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -25,13 +22,7 @@ void redrawHandicapScreen() {
 }
 
 bool handicapFunctionKey(int scan, int16_t&) {
-  HandicapModuleState& s = handicapState();
-  switch (scan) {
-    case keys::scan::f1: showHelpFile(kHelpFile, 1); break;
-    case keys::scan::f3: editColorScheme(); break;
-    case keys::scan::f4: s.clockOn = !s.clockOn; break;
-    default: break;
-  }
+  menuScreenKey(scan, handicapState(), kHelpFile, 1);
   return false;
 }
 
@@ -57,26 +48,18 @@ void runHandicapModule() {
   crt::textBackground(0);
   drawScreenFrame();
   drawMenuEntries(s.menuTable, kEntries);
-  MenuDescription menu;
-  menu.entries = &s.menuTable;
-  menu.count = kEntries;
-  menu.lineWidth = kLineWidth;
-  menu.functionKey = handicapFunctionKey;
+  const MenuDescription menu{
+      .entries = &s.menuTable, .count = kEntries, .lineWidth = kLineWidth, .functionKey = handicapFunctionKey};
   do {
     showFreeDiskSpace();
-    setCursorSize(1);
-    s.exitRequested = false;
-    selectMenuItem(menu, s.menuSelection, s.exitRequested);
-    if (s.exitRequested) {
-      if (!confirmExit()) s.exitRequested = false;
-    } else if (s.menuSelection == 1) {
+    if (!menuEntryChosen(menu, s)) continue;
+    if (s.menuSelection == 1)
       browseScores();
-    } else if (s.menuSelection == 2) {
+    else if (s.menuSelection == 2)
       addScores();
-    } else {
+    else
       calculateHandicap();
-    }
-  } while (!s.exitRequested);
+  } while (!s.leaveRequested);
   closePlayerFile();
   closeMenuScreen();
 }

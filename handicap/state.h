@@ -9,9 +9,9 @@
 #include "formats/player_file.h"
 #include "platform/files.h"
 #include "toolkit/editor.h"
-#include "toolkit/types.h"
+#include "toolkit/menu.h"
 
-struct HandicapModuleState {
+struct HandicapModuleState : MenuScreenState {
   std::string playerName;      // at most 60 characters, letters in upper case
   std::string playerFileName;  // at most 15 characters
   std::unique_ptr<platform::RecordFile> playerFile;  // open from identifyPlayer to leaving
@@ -19,11 +19,6 @@ struct HandicapModuleState {
   PlayerHeader headerBuffer{};  // the last header record read
   ScoreTable scoreTable{};
   ScoreRecord currentScore{};  // the record on the score form
-  ColorScheme colors;
-  MenuTable menuTable;
-  int16_t menuSelection = 1;
-  bool exitRequested = false;
-  bool clockOn = false;
 };
 
 HandicapModuleState& handicapState();

@@ -2,10 +2,8 @@
 #include "platform/keys.h"
 #include "shell/main_state.h"
 #include "toolkit/clock.h"
-#include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
-#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
@@ -14,19 +12,7 @@ namespace {
 constexpr int kEntries = 4;
 constexpr int kTipsEntry = 4;  // the entries before it are the modules by number
 bool mainFunctionKey(int scanCode, int16_t&) {
-  MainState& s = mainState();
-  namespace scan = keys::scan;
-  switch (scanCode) {
-    case scan::f1:
-      showHelpFile("PARVELLM.HLP", 1);
-      break;
-    case scan::f3:
-      editColorScheme();
-      break;
-    case scan::f4:
-      s.clockOn = !s.clockOn;
-      break;
-  }
+  menuScreenKey(scanCode, mainState(), "PARVELLM.HLP", 1);
   return false;
 }
 }  // namespace
@@ -69,24 +55,14 @@ void mainLoop() {
   drawScreenFrame();
   drawMenuEntries(s.menuTable, kEntries);
 
-  MenuDescription menu;
-  menu.entries = &s.menuTable;
-  menu.count = kEntries;
-  menu.lineWidth = 27;
-  menu.functionKey = mainFunctionKey;
+  const MenuDescription menu{.entries = &s.menuTable, .count = kEntries, .lineWidth = 27, .functionKey = mainFunctionKey};
   do {
     showFreeDiskSpace();
-    s.leaveRequested = false;
-    setCursorSize(1);
-    selectMenuItem(menu, s.menuSelection, s.leaveRequested);
-    if (s.leaveRequested) {
-      if (!confirmExit()) s.leaveRequested = false;
-    } else {
-      if (s.menuSelection == kTipsEntry)
-        showTipsFile(1);
-      else
-        enterModule(static_cast<uint8_t>(s.menuSelection));
-    }
+    if (!menuEntryChosen(menu, s)) continue;
+    if (s.menuSelection == kTipsEntry)
+      showTipsFile(1);
+    else
+      enterModule(static_cast<uint8_t>(s.menuSelection));
   } while (!s.leaveRequested);
 
   closeMenuScreen();

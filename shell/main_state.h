@@ -2,20 +2,15 @@
 // The main program's state block, alive for the whole run.
 #include <cstdint>
 
-#include "toolkit/types.h"
+#include "toolkit/menu.h"
 
 // The module that is running, by the number of its main-menu entry.
 enum ModuleNumber : uint8_t { kNoModule = 0, kOverviewModule = 1, kDirectoryModule = 2, kHandicapModule = 3 };
 
-struct MainState {
+struct MainState : MenuScreenState {
   uint8_t currentModule = kNoModule;  // a ModuleNumber
   bool exitScreenShown = false;
-  bool clockOn = false;
-  int16_t menuSelection = 0;
-  bool leaveRequested = false;
-  MenuTable menuTable;
   std::string screenTitle;
-  ColorScheme colors;
 };
 
 MainState& mainState();

@@ -3,7 +3,10 @@
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "toolkit/clock.h"
+#include "toolkit/colors.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
+#include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -69,4 +72,28 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
     writeLine(true);
   }
   leaveRequested = false;
+}
+
+bool menuEntryChosen(const MenuDescription& menu, MenuScreenState& screen) {
+  screen.leaveRequested = false;
+  setCursorSize(1);
+  selectMenuItem(menu, screen.menuSelection, screen.leaveRequested);
+  if (!screen.leaveRequested) return true;
+  if (!confirmExit()) screen.leaveRequested = false;
+  return false;
+}
+
+bool menuScreenKey(int scanCode, MenuScreenState& screen, const std::string& helpFile, int helpLine) {
+  switch (scanCode) {
+    case keys::scan::f1:
+      showHelpFile(helpFile, helpLine);
+      return true;
+    case keys::scan::f3:
+      editColorScheme();
+      return true;
+    case keys::scan::f4:
+      screen.clockOn = !screen.clockOn;
+      return true;
+  }
+  return false;
 }

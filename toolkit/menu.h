@@ -3,6 +3,7 @@
 // menus, each with its own entries, highlight width and function keys.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "toolkit/types.h"
 
@@ -21,6 +22,24 @@ struct MenuDescription {
 // Shows the highlight bar in the current text window and returns when Enter
 // or Esc alone was pressed (then leaveRequested is set).
 void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested);
+
+// What every menu screen (the main menu, each module's) keeps while it runs.
+struct MenuScreenState {
+  ColorScheme colors;
+  MenuTable menuTable;
+  int16_t menuSelection = 1;    // the highlighted entry, from 1
+  bool leaveRequested = false;  // Esc alone, until the exit question says N
+  bool clockOn = false;
+};
+
+// One pass of a menu screen's selector, with the two-line cursor: true when
+// an entry was chosen; otherwise leaving was asked for, and the exit question
+// has left leaveRequested set (Y) or cleared (N).
+bool menuEntryChosen(const MenuDescription& menu, MenuScreenState& screen);
+
+// The function keys every menu screen has: F1 its help file from the given
+// line, F3 the colour dialog, F4 the clock on or off. False for any other.
+bool menuScreenKey(int scanCode, MenuScreenState& screen, const std::string& helpFile, int helpLine);
 
 // How many times a selector has started showing its menu: recovery tells by
 // it whether a restarted module got as far as its menu.
