@@ -49,6 +49,9 @@ trap cleanup EXIT
 deb=$(tools/package.sh 2>"$work/package.log" | tail -n 1) || { tail -n 40 "$work/package.log" >&2; fail "tools/package.sh"; }
 version=$(dpkg-deb -f "$deb" Version)
 echo "package: $deb"
+# parvella-data comes along once the build makes it.
+with_data=false
+[ -x build/package/parvella-data ] && with_data=true
 
 # lintian: any error fails; what else it says is shown.
 lint=0
@@ -63,7 +66,7 @@ expected=(/usr/bin/parvella /usr/bin/parvosrt /usr/bin/parvdsrt /usr/bin/PARVOSR
   /usr/share/parvella/PARVELLH.hlp /usr/share/parvella/parvella.tps
   /usr/share/man/man1/parvella.1.gz /usr/share/man/man1/parvosrt.1.gz /usr/share/man/man1/parvdsrt.1.gz
   /usr/share/doc/parvella/README.md /usr/share/doc/parvella/copyright /usr/share/doc/parvella/changelog.gz)
-if [ -d datatool ]; then
+if $with_data; then
   expected+=(/usr/bin/parvella-data /usr/share/man/man1/parvella-data.1.gz
     /usr/share/bash-completion/completions/parvella-data)
 fi
@@ -89,7 +92,7 @@ for program in parvella parvosrt parvdsrt PARVOSRT PARVDSRT; do
   [ "$(/usr/bin/$program --version)" = "$name $version" ] || fail "$program --version does not give $name $version"
 done
 pages=(parvella parvosrt parvdsrt PARVOSRT PARVDSRT)
-[ -d datatool ] && pages+=(parvella-data)
+$with_data && pages+=(parvella-data)
 if [ ! -e /usr/share/man/man1/parvella.1.gz ]; then
   echo "package test: the manual pages were not unpacked (this machine's dpkg leaves /usr/share/man out)"
 elif command -v man >/dev/null; then
@@ -99,7 +102,7 @@ elif command -v man >/dev/null; then
     zcat "/usr/share/man/man1/$page.1.gz" | grep -q "\"Parvella $version\"" || fail "$page(1) is not of version $version"
   done
 fi
-if [ -d datatool ]; then
+if $with_data; then
   completion=/usr/share/bash-completion/completions/parvella-data
   [ "$(bash -c "source $completion && complete -p parvella-data")" = "complete -F _parvella_data parvella-data" ] ||
     fail "$completion does not complete parvella-data"
