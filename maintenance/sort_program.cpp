@@ -34,6 +34,8 @@ std::vector<std::string> sortProgramFiles(const std::string& name) {
   return found;
 }
 
+std::string exitCodeText(int exitCode) { return "Exit code = " + std::to_string(exitCode); }
+
 void reportMissingProgram(const std::string& name) {
   crt::write('\a');
   crt::writeln("Sort program " + name + ".EXE not found...");
@@ -42,10 +44,16 @@ void reportMissingProgram(const std::string& name) {
 
 }  // namespace
 
+// A program that failed leaves its last screen, with the exit code after it,
+// for the user to read: the terminal is taken back once a key is pressed.
 bool runCommandLine(const std::string& programPath) {
+  const auto holdFailure = [](int exitCode) {
+    platform::Console* console = platform::machine().console;
+    if (exitCode != 0 && console) console->holdAfterChild(exitCodeText(exitCode));
+  };
   int exitCode = 0;
-  if (platform::childProcesses().run(programPath, {}, exitCode) != 0) return false;
-  if (exitCode != 0) crt::writeln("Exit code = " + std::to_string(exitCode));
+  if (platform::childProcesses().run(programPath, {}, exitCode, holdFailure) != 0) return false;
+  if (exitCode != 0) crt::writeln(exitCodeText(exitCode));
   return true;
 }
 
@@ -58,6 +66,7 @@ void runSortProgram() {
     reportMissingProgram(name);
   } else {
     crt::write(" Sort in progress...");
+    crt::present();  // on the screen before the program takes the terminal
     closeDatabaseFile();
     // A file that is no program for this machine (a copy of another
     // system's) gives way to the next one.

@@ -11,6 +11,8 @@
 // database stays as it was.
 void runSortProgram();
 // Runs the program at programPath with no arguments, the terminal handed
-// over, and writes "Exit code = " and its exit code when that is not 0.
-// False when the program could not be started.
+// over, and writes "Exit code = " and its exit code when that is not 0:
+// first on the terminal after what the program left there, which stays
+// until a key is pressed, then in the window. False when the program could
+// not be started.
 bool runCommandLine(const std::string& programPath);

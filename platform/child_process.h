@@ -8,8 +8,12 @@
 // when the program could not be started (ENOENT when there is no such file,
 // EACCES when it is not executable); it never throws. The exit status is the
 // program's exit code, or 128 plus the number of the signal that ended it.
+// atEnd, when given, is called with the exit status once the program has
+// ended and before the terminal is taken back, so what the program left on
+// the terminal is still there (Console::holdAfterChild can keep it).
 // The real one is `childProcesses()` unless a test installs a twin
 // (platform/headless.h has one that records the runs).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,10 @@ namespace platform {
 class ChildProcesses {
  public:
   virtual ~ChildProcesses() = default;
+  using AtEnd = std::function<void(int exitStatus)>;
   // args are the program's arguments after its name (argv[1] on).
-  virtual int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus) = 0;
+  virtual int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus,
+                  const AtEnd& atEnd = {}) = 0;
 };
 
 }  // namespace platform

@@ -37,6 +37,11 @@ class Console {
   // Around a child process that uses the terminal itself.
   virtual void suspend() {}
   virtual void resume() {}
+  // Between the two, once the child has ended: writes line on the terminal
+  // after what the child left there, and keeps both on the screen until a
+  // key is pressed. Keys typed before the line shows do not count; the key
+  // pressed is taken and goes nowhere.
+  virtual void holdAfterChild(const std::string& line) { (void)line; }
 };
 
 struct DateTime {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -319,6 +320,45 @@ void CursesConsole::suspend() {
   def_prog_mode();
   endwin();
   leaveModes();
+}
+
+namespace {
+
+// Waits for bytes from the keyboard and takes them, with those that follow
+// within the time of one key's sequence; false when the terminal has gone.
+bool takeOneKeyFromTerminal() {
+  for (int timeoutMs = -1;; timeoutMs = kEscapeMs) {
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    const int n = poll(&fd, 1, timeoutMs);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    char buf[256];
+    const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+  }
+}
+
+}  // namespace
+
+// The terminal is as the child left it, in the shell's modes: the key is
+// read raw and unechoed, and the modes put back after it.
+void CursesConsole::holdAfterChild(const std::string& line) {
+  termios shellModes{};
+  const bool haveModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
+  if (haveModes) {
+    termios keyModes = shellModes;
+    keyModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    keyModes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    keyModes.c_cc[VMIN] = 1;
+    keyModes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);  // typed before the line showed
+  const std::string text = "\r" + line;
+  writeAll(text.data(), text.size());
+  takeOneKeyFromTerminal();
+  if (haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
 }
 
 void CursesConsole::screenOverwritten() {

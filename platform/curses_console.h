@@ -32,6 +32,7 @@ class CursesConsole final : public Console {
   ColorCapability colors() override { return capability_; }
   void suspend() override;
   void resume() override;
+  void holdAfterChild(const std::string& line) override;
 
   // Puts the cursor style and the paste mode back to the terminal's own
   // (at the end).

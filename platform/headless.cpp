@@ -117,6 +117,15 @@ int HeadlessMachine::takeKey() {
   return b;
 }
 
+void HeadlessMachine::holdAfterChild(const std::string& line) {
+  held_.push_back(line);
+  typed_.clear();
+  pasted_.reset();
+  waitInput(-1);
+  typed_.clear();
+  pasted_.reset();
+}
+
 void HeadlessMachine::sleep(int ms) {
   nowMs_ += ms;
   slept_ += ms;
@@ -139,14 +148,19 @@ DateTime HeadlessMachine::now() {
   return d;
 }
 
-int HeadlessChildProcesses::run(const std::string& path, const std::vector<std::string>& args, int& exitStatus) {
+int HeadlessChildProcesses::run(const std::string& path, const std::vector<std::string>& args, int& exitStatus,
+                                const AtEnd& atEnd) {
   runs_.push_back(Run{path, args});
   exitStatus = 0;
-  if (!program_) return 0;
+  if (!program_) {
+    if (atEnd) atEnd(exitStatus);
+    return 0;
+  }
   // The terminal is handed over for the run and taken back, as on the real one.
   Console* console = machine().console;
   if (console) console->suspend();
   int err = program_(path, args, exitStatus);
+  if (err == 0 && atEnd) atEnd(exitStatus);
   if (console) console->resume();
   return err;
 }

@@ -75,8 +75,12 @@ class HeadlessMachine : public Console, public Clock {
   ColorCapability colors() override { return colors_; }
   void suspend() override { ++suspends_; }
   void resume() override { ++resumes_; }
+  // Takes the next scripted key whole, as the key that ends the hold.
+  void holdAfterChild(const std::string& line) override;
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
+  // Every line held after a child, in order.
+  const std::vector<std::string>& heldLines() const { return held_; }
 
   // Clock
   DateTime now() override;
@@ -100,6 +104,7 @@ class HeadlessMachine : public Console, public Clock {
   int bells_ = 0, presents_ = 0, suspends_ = 0, resumes_ = 0;
   VideoPage presented_;
   std::vector<int> tones_;
+  std::vector<std::string> held_;
 };
 
 // Child processes that run nothing: each run is recorded and, when the test
@@ -118,7 +123,8 @@ class HeadlessChildProcesses : public ChildProcesses {
   void setProgram(Program program) { program_ = std::move(program); }
   const std::vector<Run>& runs() const { return runs_; }
 
-  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus) override;
+  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus,
+          const AtEnd& atEnd) override;
 
  private:
   Program program_;

@@ -70,5 +70,51 @@ TEST_F(SortFromModuleTest, AnsweredNoChangesNothing) {
   ASSERT_TRUE(waitText(12, 5, "PINE VALLEY")) << term.dump();
 }
 
+// A sort program that fails (here it may not write a file as large as the
+// database) keeps its last screen, with "Exit code = 101" after it, until a
+// key is pressed; then the module's screen comes back.
+class FailingSortTest : public ParvellaTest {
+ protected:
+  void SetUp() override {
+    ParvellaTest::SetUp();
+    dir.write("OVERVIEW.DAT", database);
+    term.fileSizeLimit = 1000;
+    startAtMainMenu();
+    term.enter();
+    ASSERT_TRUE(term.waitForText(7, 7, "Number of records =    3") && term.waitQuiet(60, 2000)) << term.dump();
+  }
+  // The row on which the text shows from column 1, or 0.
+  int rowOf(const std::string& text) const {
+    for (int row = 1; row <= Terminal::kRows; ++row)
+      if (term.hasText(1, row, text)) return row;
+    return 0;
+  }
+
+  const std::string database = overviewRecord("PINE VALLEY") + overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge");
+};
+
+TEST_F(FailingSortTest, LastScreenAndExitCodeStayUntilAKey) {
+  term.functionKey(5);
+  ASSERT_TRUE(term.waitForText(21, 11, "Sort? (Y/N) ") && term.waitQuiet(60, 2000)) << term.dump();
+  term.keepOutput();
+  term.type("y");
+  ASSERT_TRUE(term.waitFor([&] { return rowOf("Exit code = 101") != 0; }, 10000)) << term.dump();
+  EXPECT_NE(std::string::npos, term.output().find(" Sort in progress...")) << "the window shown before the sort";
+  term.pump(1500);
+  const int exitRow = rowOf("Exit code = 101");
+  EXPECT_NE(0, exitRow) << term.dump();
+  EXPECT_NE(0, rowOf("Runtime error 101 at ")) << "the sort program's report still shows\n" << term.dump();
+  EXPECT_NE(0, rowOf("Sorting...")) << term.dump();
+  EXPECT_FALSE(term.hasText(7, 7, "Number of records")) << term.dump();
+
+  term.type("x");
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    3"); }, 5000)) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(150, 3000));
+  EXPECT_EQ(0, rowOf("Exit code = 101")) << term.dump();
+  EXPECT_TRUE(term.hasText(17, 17, "  F5: Sort")) << term.dump();
+  EXPECT_EQ(database, dir.read("OVERVIEW.DAT"));
+  EXPECT_TRUE(term.running());
+}
+
 }  // namespace
 }  // namespace e2e

@@ -149,6 +149,7 @@ TEST_F(SortRunTest, ExitCodeShownWhenNotZero) {
   for (int code : {0, 3, 101}) {
     SCOPED_TRACE(code);
     startOverview({"a"});
+    if (code != 0) m.key(' ');  // ends the hold of the program's screen
     openWindow(1, 1, 79, 8, 15, 1);
     processes.setProgram([code](const std::string&, const std::vector<std::string>&, int& exitStatus) {
       exitStatus = code;
@@ -158,6 +159,58 @@ TEST_F(SortRunTest, ExitCodeShownWhenNotZero) {
     EXPECT_EQ(code == 0 ? std::string(20, ' ') : ("Exit code = " + std::to_string(code) + "       ").substr(0, 20),
               at(2, 2, 20));
     closeWindow();
+    closeDatabaseFile();
+  }
+}
+
+// The window and its text are on the screen when the program takes the
+// terminal, not only in the page.
+TEST_F(SortRunTest, WindowPresentedBeforeTheProgramStarts) {
+  startOverview({"b", "a"});
+  makeProgramFile("PARVOSRT.EXE");
+  std::vector<std::string> shown, page;
+  processes.setProgram([&](const std::string&, const std::vector<std::string>&, int& exitStatus) {
+    for (int row = 1; row <= 9; ++row) {
+      shown.push_back(m.presentedRow(row));
+      page.push_back(m.row(row));
+    }
+    exitStatus = 0;
+    return 0;
+  });
+  runSortProgram();
+  ASSERT_EQ(9u, shown.size());
+  EXPECT_EQ(" Sort in progress...", shown[1].substr(1, 20));
+  EXPECT_EQ(page, shown);  // the frame (1, 1, 79, 8) too, and nothing else changed
+}
+
+// A program that fails keeps its last screen and the exit code on the
+// terminal until a key is pressed; the key goes nowhere. One that succeeds
+// hands the terminal back at once.
+TEST_F(SortRunTest, FailingProgramHeldUntilAKey) {
+  makeProgramFile("PARVOSRT.EXE");
+  for (int code : {0, 101, 255}) {
+    SCOPED_TRACE(code);
+    startOverview({"b", "a"});
+    processes.setProgram([code](const std::string&, const std::vector<std::string>&, int& exitStatus) {
+      exitStatus = code;
+      return 0;
+    });
+    const std::vector<std::string> heldBefore = m.heldLines();
+    const int resumesBefore = m.resumes();
+    bool handedOverAtTheHold = false;
+    if (code != 0) {
+      m.pause([&] { handedOverAtTheHold = m.suspends() == m.resumes() + 1; });
+      m.key('x');
+    }
+    runSortProgram();
+    std::vector<std::string> held(m.heldLines().begin() + static_cast<long>(heldBefore.size()), m.heldLines().end());
+    EXPECT_EQ(code == 0 ? std::vector<std::string>{} : std::vector<std::string>{"Exit code = " + std::to_string(code)},
+              held);
+    EXPECT_EQ(code != 0, handedOverAtTheHold);
+    EXPECT_EQ(0u, m.scriptLeft());
+    EXPECT_EQ(resumesBefore + 1, m.resumes());
+    EXPECT_FALSE(m.waitInput(0)) << "the key that ended the hold is taken";
+    ASSERT_TRUE(databaseState().file && databaseState().file->isOpen());
     closeDatabaseFile();
   }
 }
