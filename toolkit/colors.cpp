@@ -6,6 +6,7 @@
 
 #include "platform/crt.h"
 #include "platform/files.h"
+#include "platform/run_time_error.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -40,21 +41,39 @@ const Slot kSlots[] = {
 static_assert(std::size(kSlots) == std::tuple_size_v<ColorDialogLabels>);
 }  // namespace
 
-void loadColorScheme() {
-  if (!platform::fileExists(kColorFile)) {
-    closeFiveWindows();
-    crt::clrScr();
-    editColorScheme();
-    return;
-  }
-  ColorScheme& c = screenColors();
+namespace {
+
+// The title and the numbers of the file into c, or false, with c as it was,
+// when the file holds something no number can be read from (a word, a
+// number beyond 32 bits, control bytes).
+bool readColorFile(ColorScheme& c) {
+  constexpr int kInvalidNumericFormat = 106;
+  ColorScheme read = c;
   platform::TextFile file;
   file.assign(kColorFile);
   file.reset();
-  c.screenTitle = file.readLine(kTitleLength);
-  // A number beyond 16 bits keeps its low 16 bits, as a 16-bit read does.
-  for (int i = 0; i < kNumbers; ++i) *fileOrder(c, i) = static_cast<int16_t>(file.readInteger());
+  try {
+    read.screenTitle = file.readLine(kTitleLength);
+    // A number beyond 16 bits keeps its low 16 bits, as a 16-bit read does.
+    for (int i = 0; i < kNumbers; ++i) *fileOrder(read, i) = static_cast<int16_t>(file.readInteger());
+  } catch (const platform::RunTimeError& e) {
+    if (e.code != kInvalidNumericFormat) throw;
+    return false;
+  }
   file.close();
+  c = read;
+  return true;
+}
+
+}  // namespace
+
+// A file that holds no colours is taken as none: otherwise it would stop
+// every start and module entry until it was deleted by hand.
+void loadColorScheme() {
+  if (platform::fileExists(kColorFile) && readColorFile(screenColors())) return;
+  closeFiveWindows();
+  crt::clrScr();
+  editColorScheme();
 }
 
 void saveColorScheme() {

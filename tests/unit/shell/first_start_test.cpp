@@ -74,6 +74,23 @@ TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
   EXPECT_EQ(0x3E, attr(34, 3));  // the file's title colours
 }
 
+// A colour file that holds no colours (a number too large for an integer,
+// NUL bytes) starts the program as a missing one does, where it used to end
+// every start with error 106.
+TEST_F(FirstStartTest, ADamagedColourFileStartsWithTheDialog) {
+  for (const std::string& damaged : {std::string("Main Menu\r\n15\r\n1\r\n123456789012\r\n"), "Main Menu\r\n" + std::string(8, '\0') + "\r\n"}) {
+    SCOPED_TRACE(damaged.size());
+    writeBytes("PARVELLA.CNF", damaged);
+    m.pause([&] { EXPECT_EQ(" Changing the Colors", at(2, 6, 20)); });
+    for (int i = 0; i < 11; ++i) m.key(13);
+    loadDefaults();
+    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
+    runUntilIdle();
+    EXPECT_EQ("\x10 COURSE OVERVIEWS AND COSTS", at(26, 12, 28));
+    EXPECT_EQ(0x1A, attr(34, 3));
+  }
+}
+
 TEST_F(FirstStartTest, CtrlCInTheFirstDialogEndsTheProgram) {
   graph::resetGraph();
   platform::HeadlessDisplay display;

@@ -243,15 +243,17 @@ TEST_F(StartUpTest, MemoryThatRunsOutBeforeRecoveryEndsWithTheReport) {
   EXPECT_NE(std::string::npos, row.find(": Heap overflow error."));
 }
 
+// The colour file cannot be read from the disk.
 TEST_F(StartUpTest, AnErrorBeforeRecoveryEndsTheProgramWithItsReport) {
-  {
-    std::ofstream cnf("PARVELLA.CNF", std::ios::binary);
-    cnf << "Main Menu\r\n15\r\nabc\r\n";
-  }
-  EXPECT_EQ(106, parvellaMain());
+  std::ofstream("PARVELLA.CNF", std::ios::binary) << "Main Menu\r\n15\r\n1\r\n";
+  std::unique_ptr<platform::FileSystem> real = platform::makePosixFileSystem();
+  platform::FaultInjectingFileSystem fs(*real);
+  fs.failCall(1, EIO, "read");  // the first read of the program, the colour file's
+  platform::ScopedServices use({.files = &fs});
+  EXPECT_EQ(100, parvellaMain());
   const std::string row = m.row(1);
-  EXPECT_EQ("Runtime error 106 at ", row.substr(0, 21));
-  EXPECT_NE(std::string::npos, row.find(": Invalid numeric format."));
+  EXPECT_EQ("Runtime error 100 at ", row.substr(0, 21));
+  EXPECT_NE(std::string::npos, row.find(": Disk read error."));
 }
 
 // A colour file line that is not a whole number is reported by this text.

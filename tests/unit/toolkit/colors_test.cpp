@@ -108,15 +108,37 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
   }
 }
 
-TEST_F(ColorSchemeTest, ALineWithoutAWholeNumberIsError106) {
-  for (const char* line : {"abc", "12a", "1.5"}) {
-    writeBytes("PARVELLA.CNF", std::string("Main Menu\r\n15\r\n1\r\n") + line + "\r\n11\r\n");
-    try {
-      loadColorScheme();
-      ADD_FAILURE() << line << " was read";
-    } catch (const platform::RunTimeError& e) {
-      EXPECT_EQ(106, e.code) << line;
-    }
+// A file with a line no number can be read from is taken as a missing one:
+// the dialog runs, with the screen's defaults and none of the numbers read
+// before the bad line, and writes a sound file in place of the damaged one.
+TEST_F(ColorSchemeTest, AFileThatHoldsNoColoursIsTakenAsMissing) {
+  const std::string start = "Old Title\r\n7\r\n3\r\n";
+  struct Case {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"a word", "abc"},
+      {"a number with a letter", "12a"},
+      {"a decimal point", "1.5"},
+      {"a number too large for an integer", "99999999999"},
+      {"one above 32 bits", "4294967296"},
+      {"NUL bytes", std::string(40, '\0')},
+      {"a NUL inside a number", std::string("1\0" "2", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes("PARVELLA.CNF", start + c.line + "\r\n11\r\n4\r\n");
+    colors = mainMenuDefaults();
+    m.pause([&] {
+      EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
+      EXPECT_EQ("Title text color 10 -->", promptLine());
+    });
+    enterTheRest(0);
+    loadColorScheme();
+    EXPECT_EQ(0u, m.scriptLeft());
+    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
+    EXPECT_EQ(numbers(mainMenuDefaults()), numbers(colors));
+    EXPECT_EQ("Main Menu", colors.screenTitle);
   }
 }
 
