@@ -18,6 +18,14 @@ std::optional<RingHeader> decodeHeader(const PlayerHeader& header) {
   h.nextRound21 = header.nextRound21.get();
   if (h.nextSlot < 1 || h.nextSlot > kRingSlots) return std::nullopt;
   if (h.nextRound21 < 1 || h.nextRound21 > kRingSlots + 1) return std::nullopt;
+  // Until the ring is full the rounds fill slots 1..count and the next one
+  // goes into the slot after them. nextRound20 is one more than the count,
+  // or the count itself once a round was deleted from a full ring (both
+  // numbers go down by one there, from 20 and 21).
+  if (h.count() < kRingSlots) {
+    if (h.nextSlot != h.nextRound21) return std::nullopt;
+    if (h.nextRound20 != h.nextRound21 && h.nextRound20 != h.nextRound21 - 1) return std::nullopt;
+  }
   return h;
 }
 

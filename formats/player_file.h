@@ -59,8 +59,10 @@ ScoreRecord emptyScoreRecord();
 bool isEmptySlot(const ScoreRecord& r);
 
 // The header values of slot 21, or none when they cannot describe the ring
-// (nextSlot outside 1..20, nextRound21 outside 1..21): such a file is damaged.
-// nextRound20 is carried as stored.
+// (nextSlot outside 1..20, nextRound21 outside 1..21) or are none this
+// module writes: with fewer than 20 rounds, nextSlot other than nextRound21,
+// or nextRound20 other than nextRound21 or one less. Such a file is damaged.
+// In a full ring nextRound20 is carried as stored.
 std::optional<RingHeader> decodeHeader(const PlayerHeader& header);
 // The header record with the values put in; its first 9 bytes as in `buffer`.
 // nextRound20 above 19 is stored as 20.

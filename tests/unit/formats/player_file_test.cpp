@@ -112,7 +112,7 @@ TEST(PlayerFileLayout, ShortFileOrHeaderOutsideTheRingIsDamaged) {
     int nextSlot, nextRound21;
     bool usable;
   } cases[] = {{0, 1, false}, {21, 1, false}, {1, 0, false}, {1, 22, false}, {-1, 5, false},
-               {20, 21, true}, {1, 21, true}, {20, 1, true}};
+               {20, 21, true}, {1, 21, true}, {20, 1, false}, {1, 1, true}};
   for (const Case& c : cases) {
     auto bytes = good;
     bytes[21 * 15 + 9] = static_cast<uint8_t>(c.nextSlot & 0xFF);
@@ -120,6 +120,32 @@ TEST(PlayerFileLayout, ShortFileOrHeaderOutsideTheRingIsDamaged) {
     bytes[21 * 15 + 13] = static_cast<uint8_t>(c.nextRound21 & 0xFF);
     bytes[21 * 15 + 14] = static_cast<uint8_t>((c.nextRound21 >> 8) & 0xFF);
     EXPECT_EQ(c.usable, decodePlayerFile(bytes).has_value()) << c.nextSlot << " " << c.nextRound21;
+  }
+}
+
+// Until the ring is full, only the headers the module writes are taken:
+// the next slot right after the rounds, nextRound20 with it or one behind
+// (after a deletion from a full ring).
+TEST(PlayerFileLayout, HeaderOfFewerThanTwentyRoundsMustFitItsCount) {
+  struct Case {
+    RingHeader header;
+    bool usable;
+  } cases[] = {
+      {{1, 1, 1}, true},    {{3, 3, 3}, true},    {{20, 20, 20}, true},  {{20, 19, 20}, true},
+      {{5, 4, 5}, true},    {{1, 0, 1}, true},    {{7, 20, 21}, true},   {{7, 5, 21}, true},
+      {{10, 3, 3}, false},  {{2, 3, 3}, false},   {{4, 3, 3}, false},    {{3, 4, 3}, false},
+      {{3, 1, 3}, false},   {{1, 20, 1}, false},  {{19, 19, 20}, false}, {{20, 18, 20}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = [&] {
+      std::array<uint8_t, kPlayerFileBytes> b = newPlayerFileBytes();
+      const PlayerHeader h = encodeHeader(PlayerHeader{}, c.header);
+      std::memcpy(b.data() + kHeaderSlot * kSlotSize, &h, kSlotSize);
+      return std::string(b.begin(), b.end());
+    }();
+    const auto decoded = decodePlayerFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(c.usable, decoded.has_value())
+        << c.header.nextSlot << ", " << c.header.nextRound20 << ", " << c.header.nextRound21;
   }
 }
 

@@ -177,6 +177,12 @@ TEST_F(CalculationTest, ShortOrDamagedPlayerFileIsARunTimeError) {
       {"shorter than 330 bytes", good.substr(0, 329), 100},
       {"nextRound21 beyond 21", playerFile({}, RingHeader{1, 1, 30}), 6},
       {"nextSlot 0", playerFile({}, RingHeader{0, 3, 3}), 6},
+      // The next round would go to slot 10, which nothing reads, and slot 3
+      // would count as a round of differential 0.
+      {"two rounds with the next slot 10",
+       playerFile({scoreRound("A", 80, 72), scoreRound("B", 90, 72)}, RingHeader{10, 3, 3}), 6},
+      {"two rounds with nextRound20 5", playerFile({scoreRound("A", 80, 72), scoreRound("B", 90, 72)}, RingHeader{3, 5, 3}),
+       6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
