@@ -15,21 +15,18 @@ constexpr uint8_t kRuleAttribute = 10;  // light green on black
 
 // The three input fields in the order of their ring, then the differential,
 // which is shown and never typed. The numbers stand one column inside their
-// areas.
+// areas, right-aligned in 3 columns; one wider than the 4 columns from there
+// to the end of the area (a stored 5-digit score, a differential of -1098)
+// shows as "****".
 const FormField kScoreFields[] = {
     {FieldKind::Text, 67, 6, 8, offsetof(ScoreRecord, roundDate), 8},
-    {FieldKind::Integer, 39, 10, 5, offsetof(ScoreRecord, score), 0, 38},
-    {FieldKind::Integer, 39, 12, 5, offsetof(ScoreRecord, courseRating), 0, 38},
-    {FieldKind::Integer, 39, 14, 5, offsetof(ScoreRecord, differential), 0, 38},
+    {FieldKind::Integer, 39, 10, 5, offsetof(ScoreRecord, score), 0, 38, 3},
+    {FieldKind::Integer, 39, 12, 5, offsetof(ScoreRecord, courseRating), 0, 38, 3},
+    {FieldKind::Integer, 39, 14, 5, offsetof(ScoreRecord, differential), 0, 38, 3},
 };
 const std::span<const FormField> kInputFields(kScoreFields, 3);
+const std::span<const FormField> kNumberFields(kScoreFields + 1, 3);
 const FormField& kDate = kScoreFields[0];
-const FormField& kDifferential = kScoreFields[3];
-
-void writeNumber(const FormField& f, int value) {
-  crt::gotoXY(f.column - 1, f.row - 1);
-  crt::write(static_cast<long>(value), 3);
-}
 
 }  // namespace
 
@@ -57,10 +54,7 @@ void showScoreRecord() {
   writeDirect(kDate.column - 1, kDate.row - 1, attribute(s.colors.messageFrame, s.colors.messageBackground),
               r.roundDate.str());
   r.differential.set(r.score.get() - r.courseRating.get());
-  writeNumber(kScoreFields[1], r.score.get());
-  writeNumber(kScoreFields[2], r.courseRating.get());
-  writeDirect(kDifferential.column - 1, kDifferential.row - 1, kInputAreaAttribute, spaces(4));
-  writeNumber(kDifferential, r.differential.get());
+  for (const FormField& f : kNumberFields) showNumberField(recordBytes(r), f);
 }
 
 KeyCode editScoreRecord() {

@@ -110,8 +110,8 @@ void writeAtScreen(int column, int row, std::string_view text) {
 }
 
 void showNumberField(std::span<const uint8_t> record, const FormField& f) {
-  std::string text = f.kind == FieldKind::Real ? formatFixed2(fieldReal(record, f), 4)
-                                               : crt::rightAligned(fieldInteger(record, f), 4);
+  std::string text = f.kind == FieldKind::Real ? formatFixed2(fieldReal(record, f), f.shownWidth)
+                                               : crt::rightAligned(fieldInteger(record, f), f.shownWidth);
   const int room = std::max(areaStart(f) + f.width - f.column, 0);
   if (static_cast<int>(text.size()) > room) text = repeatChar(room, '*');
   blankInputArea(f);

@@ -29,6 +29,7 @@ struct FormField {
   size_t offset;
   int capacity = 0;    // a text's; also the most characters typed
   int areaColumn = 0;  // where the input area starts, when not at `column`
+  int shownWidth = 4;  // the fewest columns a number is shown in
 };
 
 constexpr uint8_t kInputAreaAttribute = 31;  // white on blue
@@ -54,7 +55,8 @@ void writeAtScreen(int column, int row, std::string_view text);
 
 // Shows a real or integer field's value at the field's column in the
 // current colours: a real with two decimals, an integer right-aligned, both
-// in at least 4 columns. The input area is blanked first, so nothing of a
+// in at least the field's shownWidth columns. The input area is blanked
+// first, so nothing of a
 // longer value shown before remains; a value wider than the room from the
 // column to the end of the area shows as that room full of "*" (the record
 // keeps its value).

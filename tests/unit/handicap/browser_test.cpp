@@ -48,6 +48,45 @@ TEST_F(BrowserTest, OpensOnTheNewestAndWrapsBothWays) {
   EXPECT_EQ(2, windowStack().windowDepth);
 }
 
+// A number wider than the four columns from where it stands to the end of
+// its area (a stored 5-digit score, the differential -1098 of score -99 and
+// rating 999) shows as "****"; nothing is written past the area, and the
+// next round shown leaves no digit of it behind.
+TEST_F(BrowserTest, AValueTooWideShowsAsStarsAndLeavesNothingBehind) {
+  withRounds({scoreRound("R1", 87, 72), scoreRound("R2", -99, 999), scoreRound("R3", 12345, 72)});
+  const auto nothingPastTheAreas = [&] {
+    for (int row : {10, 12, 14}) {
+      EXPECT_EQ(' ', m.charAt(43, row)) << row;
+      EXPECT_EQ(m.attrAt(44, row), m.attrAt(43, row)) << row << ": as the form beside it";
+      EXPECT_EQ(31, m.attrAt(42, row)) << row;  // white on blue
+    }
+  };
+  m.pause([&] {
+    EXPECT_EQ("R3      ", dateShown());
+    EXPECT_EQ(" ****", at(38, 10, 5));
+    EXPECT_EQ("  72 ", at(38, 12, 5));
+    EXPECT_EQ(" ****", at(38, 14, 5));
+    nothingPastTheAreas();
+  });
+  m.key('-');
+  m.pause([&] {
+    EXPECT_EQ(" -99 ", at(38, 10, 5));
+    EXPECT_EQ(" 999 ", at(38, 12, 5));
+    EXPECT_EQ(" ****", at(38, 14, 5));
+    nothingPastTheAreas();
+  });
+  m.key('-');
+  m.pause([&] {
+    EXPECT_EQ("  87 ", at(38, 10, 5));
+    EXPECT_EQ("  15 ", at(38, 14, 5));
+    nothingPastTheAreas();
+  });
+  leave();
+  ASSERT_TRUE(browse());
+  EXPECT_EQ(12345, reinterpret_cast<const ScoreRecord*>(slotBytes(fileBytes("JOHNSMIT.dat"), 3).data())->score.get())
+      << "the stored value stays";
+}
+
 TEST_F(BrowserTest, TheNewestOfAWrappedRingIsBeforeNextSlot) {
   std::vector<ScoreRecord> rounds;
   for (int i = 1; i <= 20; ++i) rounds.push_back(scoreRound("R" + std::to_string(i), 80, 72));
