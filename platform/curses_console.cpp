@@ -222,20 +222,18 @@ int64_t CursesConsole::nowMs() const {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// Keys wait in the decoder, at most as many as the keyboard's buffer holds.
-// While the program waits for input it takes them as they come, so bytes
-// that arrived together are fed only as far as there is room; while it is
-// busy (a tone, a timed message) everything that arrives is fed, and what
-// finds the buffer full is dropped with the keyboard's bell.
-void CursesConsole::feedUnread(bool busy) {
-  size_t fed = 0;
-  while (fed < unread_.size() && (busy || decoder_.waiting() < KeyDecoder::kMaxWaiting))
-    decoder_.feed(static_cast<uint8_t>(unread_[fed++]));
-  unread_.erase(0, fed);
+// Keys wait in the decoder, at most as many as the keyboard's buffer holds,
+// counted as they are decoded from what the terminal sent: of bytes that
+// arrive together (a burst of typing, a paste the terminal does not mark)
+// the keys beyond that are dropped, with the keyboard's bell once for the
+// run. Keys typed one after another are each read before the next comes.
+void CursesConsole::feedUnread() {
+  for (char byte : unread_) decoder_.feed(static_cast<uint8_t>(byte));
+  unread_.clear();
   while (decoder_.takeOverflowBell()) beep();
 }
 
-void CursesConsole::readInput(int timeoutMs, bool busy) {
+void CursesConsole::readInput(int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   int n = poll(fds, wakeFd_ >= 0 ? 2 : 1, timeoutMs);
   if (n > 0 && (fds[1].revents & POLLIN)) {
@@ -256,7 +254,7 @@ void CursesConsole::readInput(int timeoutMs, bool busy) {
       _exit(128 + SIGHUP);
     }
   }
-  feedUnread(busy || noticeShown_);
+  feedUnread();
   if (unread_.empty() && decoder_.pending() && nowMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
   // Keys typed while only the notice shows would act on a screen the user
   // cannot see: they are dropped.
@@ -266,7 +264,7 @@ void CursesConsole::readInput(int timeoutMs, bool busy) {
 }
 
 bool CursesConsole::waitInput(int timeoutMs) {
-  feedUnread(false);
+  feedUnread();
   if (decoder_.hasKey()) return true;
   int64_t deadline = nowMs() + std::max(timeoutMs, 0);
   for (;;) {
@@ -276,19 +274,19 @@ bool CursesConsole::waitInput(int timeoutMs) {
       int64_t escapeLeft = std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now);
       wait = wait < 0 ? escapeLeft : std::min(wait, escapeLeft);
     }
-    readInput(static_cast<int>(wait), false);
+    readInput(static_cast<int>(wait));
     if (decoder_.hasKey()) return true;
     if (timeoutMs >= 0 && nowMs() >= deadline) return false;
   }
 }
 
 void CursesConsole::sleep(int ms) {
-  feedUnread(true);
+  feedUnread();
   int64_t deadline = nowMs() + ms;
   for (int64_t now = nowMs(); now < deadline; now = nowMs()) {
     int64_t wait = deadline - now;
     if (decoder_.pending()) wait = std::min(wait, std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now));
-    readInput(static_cast<int>(wait), true);
+    readInput(static_cast<int>(wait));
   }
 }
 

@@ -52,10 +52,9 @@ class CursesConsole final : public Console {
   void placeCursor(const VideoPage& page);
   void resetCursorShape();
   void setBracketedPaste(bool on);
-  void feedUnread(bool busy);
-  // Reads what the terminal sent within timeoutMs; busy: the program is not
-  // waiting for input meanwhile.
-  void readInput(int timeoutMs, bool busy);
+  void feedUnread();
+  // Reads what the terminal sent within timeoutMs.
+  void readInput(int timeoutMs);
   void resized();
   int64_t nowMs() const;
 

@@ -198,7 +198,9 @@ TEST_F(CourseDbTest, DirectoryCardSumsFollowEveryEntry) {
   ASSERT_TRUE(waitText(3, 11, "Course: ")) << term.dump();
   term.type("lake");
   term.enter();
-  ASSERT_TRUE(waitText(3, 11, "Course:")) << term.dump();  // the form again
+  // The form again, the find window gone.
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(3, 11, "Course:"); }) && waitText(12, 5, "Lakeside Links"))
+      << term.dump();
   term.type("D");
   ASSERT_TRUE(waitText(11, 11, "Are you sure")) << term.dump();
   term.type("Y");

@@ -196,12 +196,47 @@ bool Terminal::start(const std::string& program, const std::string& dir, const s
   }
   master_ = master;
   pid_ = pid;
+  if (const char* name = ptsname(master)) slaveName_ = name;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   lastOutput_ = Clock::now();
   return true;
 }
 
 void Terminal::send(const std::string& bytes) {
+  sendAtOnce(bytes);
+  waitUntilRead();
+}
+
+void Terminal::type(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at + 1;  // a UTF-8 character is one key
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    send(text.substr(at, end - at));
+    at = end;
+  }
+}
+
+int Terminal::unreadInput() const {
+  if (slaveName_.empty() || master_ < 0) return 0;
+  const int fd = ::open(slaveName_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int n = 0;
+  if (ioctl(fd, FIONREAD, &n) != 0) n = 0;
+  close(fd);
+  return n;
+}
+
+// What the program writes meanwhile is read, so it never waits on a full
+// pseudo-terminal; a program that reads nothing (it has ended, or runs
+// without reading) is given two seconds.
+void Terminal::waitUntilRead() {
+  auto started = Clock::now();
+  do {
+    readOnce(1);
+  } while (master_ >= 0 && unreadInput() > 0 && msSince(started) < 2000);
+}
+
+void Terminal::sendAtOnce(const std::string& bytes) {
   size_t done = 0;
   auto started = Clock::now();
   while (done < bytes.size() && master_ >= 0 && msSince(started) < 2000) {

@@ -63,9 +63,14 @@ class Terminal {
   bool start(const std::string& program, const std::string& dir, const std::string& term = "xterm-256color",
              const std::vector<std::string>& extraEnv = {});
 
-  // Keys as xterm sends them.
+  // Keys as xterm sends them, each sent once the program has read what came
+  // before, as a user types: bytes sent together are one key (or a paste).
   void send(const std::string& bytes);
-  void type(const std::string& text) { send(text); }
+  // Text typed key by key.
+  void type(const std::string& text);
+  // Bytes arriving all at once, whatever keys they make (a paste where the
+  // terminal marks none, xdotool type, a held key over a slow link).
+  void sendAtOnce(const std::string& bytes);
   void enter() { send("\r"); }
   void esc() { send("\x1b"); }
   void up() { send(cursorKey('A')); }
@@ -131,12 +136,16 @@ class Terminal {
  private:
   std::string cursorKey(char final) const;
   bool readOnce(int timeoutMs);
+  // Bytes sent that the program has not read yet.
+  int unreadInput() const;
+  void waitUntilRead();
   void reap(bool wait);
 
   int columns_, rows_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
+  std::string slaveName_;  // the program's side of the pseudo-terminal
   pid_t pid_ = -1;
   std::optional<int> status_;
   uint64_t received_ = 0;

@@ -253,6 +253,58 @@ TEST_F(TerminalTest, PasteGoesIntoTheFieldAsOneText) {
   EXPECT_EQ(file.substr(0, 51), std::string(1, '\x32') + shown);
 }
 
+// In the directory's add form, at its 25-character city field.
+void reachTheCityField(Terminal& term) {
+  term.down();
+  ASSERT_TRUE(term.waitForText(26, 13, "\u25BA GOLF COURSE DIRECTORY", 3000)) << term.dump();
+  term.enter();
+  ASSERT_TRUE(term.waitForText(7, 5, "Golf Course Directory")) << term.dump();
+  term.functionKey(9);
+  ASSERT_TRUE(term.waitForText(73, 3, "    1")) << term.dump();
+  term.enter();
+  term.enter();
+  ASSERT_TRUE(term.waitFor([&] { return term.cursor() == std::make_pair(12, 7); }, 3000)) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(100, 2000));
+}
+
+// 300 characters arriving at once, as from xdotool type or a paste the
+// terminal does not mark: the first 15 keys are kept, as the keyboard's
+// buffer held them, the rest dropped with one bell, and Esc right after is
+// acted on at once (each character past the field's end used to give its
+// tone, for minutes).
+TEST_F(TerminalTest, ABurstOfTypedBytesKeepsFifteenKeys) {
+  startAtMainMenu();
+  reachTheCityField(term);
+  const int bellsBefore = term.bells(), flashesBefore = term.reverseVideoSwitches();
+  std::string text;
+  for (int i = 0; text.size() < 300; ++i) text += static_cast<char>('a' + i % 26);
+  text.resize(300);
+  term.sendAtOnce(text);
+  const std::string kept = text.substr(0, 15);
+  ASSERT_TRUE(term.waitForText(12, 7, kept + std::string(10, ' '), 3000)) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(200, 3000));
+  term.esc();
+  ASSERT_TRUE(term.waitForText(21, 14, "Add another record? (Y/N) ", 2000)) << term.dump();
+  EXPECT_EQ(bellsBefore + 1, term.bells()) << "one bell for the dropped run";
+  EXPECT_EQ(flashesBefore, term.reverseVideoSwitches()) << "no tone: the field had room";
+  term.type("n");
+  ASSERT_TRUE(term.waitForText(7, 8, "Database size =      249 bytes")) << term.dump();
+  const std::string file = dir.read("COURSE.DAT");
+  ASSERT_EQ(249u, file.size());
+  EXPECT_EQ(std::string(1, '\x0F') + kept, file.substr(82, 16));
+}
+
+// Typed one key after another, each read before the next comes, nothing is
+// lost, however many keys there are.
+TEST_F(TerminalTest, KeysTypedOneByOneAreAllKept) {
+  startAtMainMenu();
+  reachTheCityField(term);
+  const std::string city = "Llanfairpwllgwyngyll West";  // 25 characters
+  term.type(city);
+  ASSERT_TRUE(term.waitForText(12, 7, city, 3000)) << term.dump();
+  EXPECT_EQ(0, term.reverseVideoSwitches());
+}
+
 TEST_F(TerminalTest, EightColourTerminalShowsBrightColoursAsBold) {
   startAtMainMenu("xterm");
   Cell title = term.cell(34, 3);
