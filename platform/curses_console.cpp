@@ -323,17 +323,18 @@ void CursesConsole::suspend() {
 namespace {
 
 // Waits for bytes from the keyboard and takes them, with those that follow
-// within the time of one key's sequence; false when the terminal has gone.
-bool takeOneKeyFromTerminal() {
+// within the time of one key's sequence; returns at once when the terminal
+// has gone (the next read of the console ends the program then).
+void takeOneKeyFromTerminal() {
   for (int timeoutMs = -1;; timeoutMs = kEscapeMs) {
     pollfd fd = {STDIN_FILENO, POLLIN, 0};
     const int n = poll(&fd, 1, timeoutMs);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0;
+    if (n <= 0) return;
     char buf[256];
     const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    if (got <= 0) return;
   }
 }
 
