@@ -15,18 +15,32 @@ namespace {
 constexpr const char* kWorkFileName = "SOWRK.$$$";
 constexpr int kBlockBytes = 128;
 constexpr int32_t kMaxItems = 2'147'483'647;
+// Items smaller than this are moved rather than sorted by reference.
+constexpr int kOrderWorthItemBytes = 2 * static_cast<int>(sizeof(OrderEntry));
 
 size_t itemBytes() { return static_cast<size_t>(sortEngine().itemSize); }
+
+// The work file's handle placed at the page; no call when it stands there
+// already (the pages of the input follow one another).
+bool seekPage(int32_t page) {
+  SortEngine& e = sortEngine();
+  const int64_t at = static_cast<int64_t>(page) * e.size.pageBytes;
+  if (e.workFileAt == at) return true;
+  e.workFileAt = -1;
+  if (platform::fileSystem().seek(e.workFile, at) != 0) return false;
+  e.workFileAt = at;
+  return true;
+}
 
 void writePage(const uint8_t* buffer, int32_t page) {
   SortEngine& e = sortEngine();
   if (e.result != kSortDone) return;
-  platform::FileSystem& fs = platform::fileSystem();
-  int64_t at = static_cast<int64_t>(page) * e.size.pageBytes;
-  if (fs.seek(e.workFile, at) != 0 || fs.write(e.workFile, buffer, e.size.pageBytes) != 0) {
+  if (!seekPage(page) || platform::fileSystem().write(e.workFile, buffer, e.size.pageBytes) != 0) {
+    e.workFileAt = -1;
     e.result = kSortWriteError;
     return;
   }
+  e.workFileAt += e.size.pageBytes;
   ++e.traffic.pagesWritten;
 }
 
@@ -35,14 +49,14 @@ void writePage(const uint8_t* buffer, int32_t page) {
 void readPage(uint8_t* buffer, int32_t page) {
   SortEngine& e = sortEngine();
   if (e.result != kSortDone) return;
-  platform::FileSystem& fs = platform::fileSystem();
-  int64_t at = static_cast<int64_t>(page) * e.size.pageBytes;
   size_t got = 0;
-  if (fs.seek(e.workFile, at) != 0 || fs.read(e.workFile, buffer, e.size.pageBytes, got) != 0 ||
+  if (!seekPage(page) || platform::fileSystem().read(e.workFile, buffer, e.size.pageBytes, got) != 0 ||
       got != e.size.pageBytes) {
+    e.workFileAt = -1;
     e.result = kSortReadError;
     return;
   }
+  e.workFileAt += e.size.pageBytes;
   ++e.traffic.pagesRead;
 }
 
@@ -53,9 +67,11 @@ bool allocateBuffers() {
     e.swapTemp.reset(new uint8_t[itemBytes()]);
     e.slots.resize(static_cast<size_t>(e.size.pageCount));
     e.slotOfPage.assign(static_cast<size_t>(e.size.pageCount), -1);
+    // Left as the system gives it: the memory of a page is touched only
+    // when items reach it.
+    e.memory.reset(new uint8_t[size_t{e.size.pageBytes} * e.slots.size()]);
     for (int k = 0; k < e.size.pageCount; ++k) {
-      // Left uninitialised: the memory of a page is touched only when items reach it.
-      e.slots[static_cast<size_t>(k)].buffer.reset(new uint8_t[e.size.pageBytes]);
+      e.slots[static_cast<size_t>(k)].buffer = e.memory.get() + size_t{e.size.pageBytes} * static_cast<size_t>(k);
       e.slots[static_cast<size_t>(k)].pageNumber = k;
       e.slotOfPage[static_cast<size_t>(k)] = k;
     }
@@ -76,8 +92,9 @@ void createWorkFile() {
   }
   e.workFile = handle;
   e.workFileCreated = true;
+  e.workFileAt = 0;
   for (int32_t page = 0; page + 1 < e.size.pageCount; ++page)
-    writePage(e.slots[static_cast<size_t>(page)].buffer.get(), page);
+    writePage(e.slots[static_cast<size_t>(page)].buffer, page);
 }
 
 // The last slot is full: its page goes to the work file and the slot takes
@@ -86,16 +103,29 @@ void rollLastSlot() {
   SortEngine& e = sortEngine();
   if (e.inputPage == e.size.pageCount) createWorkFile();
   PageSlot& last = e.slots.back();
-  writePage(last.buffer.get(), last.pageNumber);
+  writePage(last.buffer, last.pageNumber);
   e.slotOfPage[static_cast<size_t>(last.pageNumber)] = -1;
   ++last.pageNumber;
   e.slotOfPage.push_back(e.size.pageCount - 1);
 }
 
+// The items are taken in an order that jumps about the pages: the one to be
+// taken a few items from now is asked for ahead, so that it is near when it
+// is copied.
+constexpr int32_t kPrefetchAhead = 8;
+void prefetchItem(int32_t index) {
+  const SortEngine& e = sortEngine();
+  if (index >= e.itemCount) return;
+  const uint8_t* item = e.order[static_cast<size_t>(index)].item;
+  for (size_t at = 0; at < itemBytes(); at += 64) __builtin_prefetch(item + at);
+}
+
 void releaseBuffers() {
   SortEngine& e = sortEngine();
-  while (!e.slots.empty()) e.slots.pop_back();
+  e.slots.clear();
+  e.memory.reset();
   e.slotOfPage.clear();
+  std::vector<OrderEntry>().swap(e.order);
   e.swapTemp.reset();
   e.pivot.reset();
 }
@@ -109,11 +139,26 @@ void removeWorkFile() {
   e.workFileCreated = false;
 }
 
+// Room for the order of as many items as the slots hold, where moving a
+// reference costs less than moving the item; none when it cannot be had
+// (the items are then moved as they are sorted).
+void allocateOrder() {
+  SortEngine& e = sortEngine();
+  if (e.itemSize < kOrderWorthItemBytes) return;
+  const int64_t resident = int64_t{e.size.pageCount} * e.size.itemsPerPage;
+  try {
+    e.order.resize(static_cast<size_t>(std::min<int64_t>(resident, e.itemCount)));
+  } catch (const std::bad_alloc&) {
+    std::vector<OrderEntry>().swap(e.order);
+  }
+}
+
 void sortPhases(const std::function<void()>& inputProcedure, const std::function<void()>& outputProcedure) {
   SortEngine& e = sortEngine();
   inputProcedure();
   if (e.result != kSortDone) return;
   for (PageSlot& slot : e.slots) slot.dirty = true;
+  allocateOrder();
   quicksortItems();
   if (e.result != kSortDone) return;
   outputProcedure();
@@ -121,47 +166,22 @@ void sortPhases(const std::function<void()>& inputProcedure, const std::function
 
 }  // namespace
 
-SortEngine& sortEngine() {
-  static SortEngine e;
-  return e;
-}
-
-uint8_t* itemAddress(int32_t item) {
+bool bringInPage(int32_t item, int32_t keepA, int32_t keepB) {
   SortEngine& e = sortEngine();
-  int32_t slot = e.slotOfPage[static_cast<size_t>(pageOf(item))];
-  return e.slots[static_cast<size_t>(slot)].buffer.get() +
-         static_cast<size_t>(item % e.size.itemsPerPage) * itemBytes();
-}
-
-bool ensureResident(int32_t item, int32_t keepA, int32_t keepB) {
-  SortEngine& e = sortEngine();
-  if (e.result != kSortDone) return false;
-  int32_t page = pageOf(item);
-  if (e.slotOfPage[static_cast<size_t>(page)] >= 0) return true;
+  const int32_t page = pageOf(item);
   // Page -1 (an index below 0) is held by no slot.
   int32_t pageA = keepA >= 0 ? pageOf(keepA) : -1;
   int32_t pageB = keepB >= 0 ? pageOf(keepB) : -1;
   size_t victim = 0;
   while (e.slots[victim].pageNumber == pageA || e.slots[victim].pageNumber == pageB) ++victim;
   PageSlot& slot = e.slots[victim];
-  if (slot.dirty) writePage(slot.buffer.get(), slot.pageNumber);
-  readPage(slot.buffer.get(), page);
+  if (slot.dirty) writePage(slot.buffer, slot.pageNumber);
+  readPage(slot.buffer, page);
   e.slotOfPage[static_cast<size_t>(slot.pageNumber)] = -1;
   e.slotOfPage[static_cast<size_t>(page)] = static_cast<int32_t>(victim);
   slot.pageNumber = page;
   slot.dirty = false;
   return e.result == kSortDone;
-}
-
-void swapItems(int32_t i, int32_t j) {
-  SortEngine& e = sortEngine();
-  uint8_t* a = itemAddress(i);
-  uint8_t* b = itemAddress(j);
-  std::memcpy(e.swapTemp.get(), a, itemBytes());
-  std::memcpy(a, b, itemBytes());
-  std::memcpy(b, e.swapTemp.get(), itemBytes());
-  e.slots[static_cast<size_t>(e.slotOfPage[static_cast<size_t>(pageOf(i))])].dirty = true;
-  e.slots[static_cast<size_t>(e.slotOfPage[static_cast<size_t>(pageOf(j))])].dirty = true;
 }
 
 SortSizing sortSizing(int itemSize, int64_t avail) {
@@ -183,11 +203,12 @@ SortSizing sortSizing(int itemSize, int64_t avail) {
 }
 
 SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, LessFunction lessFunction,
-                   const std::function<void()>& outputProcedure) {
+                   const std::function<void()>& outputProcedure, KeyFunction keyFunction) {
   SortEngine& e = sortEngine();
   e = SortEngine{};
   e.itemSize = itemSize;
   e.less = lessFunction;
+  e.key = keyFunction;
   if (itemSize <= 1) return e.result = kSortBadItemSize;
   const uint64_t budget = platform::memoryBudget().sortMemory();
   e.size = sortSizing(itemSize, static_cast<int64_t>(std::min<uint64_t>(budget, INT64_MAX)));
@@ -221,7 +242,7 @@ void submitItem(const void* item) {
     if (e.result != kSortDone) return;
   }
   size_t slot = e.inputPage < e.size.pageCount ? static_cast<size_t>(e.inputPage) : e.slots.size() - 1;
-  std::memcpy(e.slots[slot].buffer.get() + static_cast<size_t>(e.inputPos) * itemBytes(), item, itemBytes());
+  std::memcpy(e.slots[slot].buffer + static_cast<size_t>(e.inputPos) * itemBytes(), item, itemBytes());
   ++e.itemCount;
   if (++e.inputPos == e.size.itemsPerPage) {
     e.inputPos = 0;
@@ -232,6 +253,12 @@ void submitItem(const void* item) {
 void takeItem(void* item) {
   SortEngine& e = sortEngine();
   if (outputFinished()) return;
+  if (e.orderHoldsAll) {  // every page in memory, the order beside them
+    prefetchItem(e.outputIndex + kPrefetchAhead);
+    std::memcpy(item, e.order[static_cast<size_t>(e.outputIndex)].item, itemBytes());
+    ++e.outputIndex;
+    return;
+  }
   // The page of the last item stays; the second kept page is none.
   if (!ensureResident(e.outputIndex, e.itemCount - 1, -1)) return;
   std::memcpy(item, itemAddress(e.outputIndex), itemBytes());

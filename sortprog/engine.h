@@ -20,15 +20,21 @@ constexpr SortResult kSortNoWorkFile = 12;    // the work file cannot be created
 
 // Whether item a sorts before item b; both point to itemSize bytes.
 using LessFunction = bool (*)(const uint8_t* a, const uint8_t* b);
+// A number that orders items as far as it goes, for comparing without
+// reaching the items: an item before another has a key no greater, and
+// items neither before the other have equal keys. So a smaller key means
+// "before", and only equal keys need the LessFunction.
+using KeyFunction = uint64_t (*)(const uint8_t* item);
 
 // Calls inputProcedure once (it calls submitItem for each item), sorts, then
 // calls outputProcedure once (it calls takeItem while outputFinished is
 // false), and returns the first error, or kSortDone. outputProcedure is not
 // called when an error was met before it. Items that compare equal come out
 // in no particular order. After an error every further submitItem and
-// takeItem does nothing; the work file is erased in every case.
+// takeItem does nothing; the work file is erased in every case. keyFunction,
+// where given, only saves comparisons: the order is lessFunction's.
 SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, LessFunction lessFunction,
-                   const std::function<void()>& outputProcedure);
+                   const std::function<void()>& outputProcedure, KeyFunction keyFunction = nullptr);
 // Only inside inputProcedure: copies itemSize bytes from item.
 void submitItem(const void* item);
 // Only inside outputProcedure: copies the next item in order into item.

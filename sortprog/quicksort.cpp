@@ -1,8 +1,17 @@
 // The in-place quicksort over the paged item array: iterative, the larger
 // part of each partition kept on a stack of 32 ranges and the smaller sorted
 // first, so the stack never holds more than 32.
+//
+// A range is sorted to its end before anything outside it is touched, so a
+// range whose pages are all in memory meets no page that is not: it is
+// sorted by reference instead, with the same comparisons and the same
+// exchanges on its entries in the order, and its items are then moved to
+// their places once each. The items end where moving them at every exchange
+// would have put them, equal ones included, and the slots' dirty marks and
+// the work file's traffic are the same.
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "sortprog/engine_state.h"
 
@@ -12,9 +21,9 @@ struct Range {
   int32_t low, high;
 };
 
-// One partition of [low, high] around a copy of its middle item; i and j
-// end where the two parts start and end.
-bool partition(int32_t low, int32_t high, int32_t& i, int32_t& j) {
+// One partition of [low, high] around a copy of its middle item, moving
+// the items; i and j end where the two parts start and end.
+bool partitionItems(int32_t low, int32_t high, int32_t& i, int32_t& j) {
   SortEngine& e = sortEngine();
   i = low;
   j = high;
@@ -38,16 +47,53 @@ bool partition(int32_t low, int32_t high, int32_t& i, int32_t& j) {
   return true;
 }
 
-}  // namespace
+// Whether a's item sorts before b's: by the keys where they differ; an item
+// never sorts before itself (the pivot meets its own entry in every
+// partition, and reaching the item would cost a trip to memory).
+inline bool entryLess(const OrderEntry& a, const OrderEntry& b, LessFunction less) {
+  if (a.key != b.key) return a.key < b.key;
+  return a.item != b.item && less(a.item, b.item);
+}
 
-void quicksortItems() {
+// The same partition on the order's entries of a range that starts at
+// `base`: the items stay where they are, the pivot among them. An exchange
+// marks the slots of both places dirty unless they all are already.
+void partitionOrder(int32_t base, int32_t low, int32_t high, bool markPages, int32_t& i, int32_t& j) {
   SortEngine& e = sortEngine();
+  OrderEntry* at = e.order.data() - base;
+  const LessFunction less = e.less;
+  i = low;
+  j = high;
+  const OrderEntry pivot = at[(int64_t{low} + high) >> 1];
+  do {
+    while (entryLess(at[i], pivot, less)) ++i;
+    while (entryLess(pivot, at[j], less)) --j;
+    if (i <= j) {
+      if (i != j) {
+        std::swap(at[i], at[j]);
+        if (markPages) {
+          markDirty(i);
+          markDirty(j);
+        }
+      }
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+}
+
+// The quicksort's loop from `first` on, with the stack above `depth`:
+// `partition` divides a range (false stops the sort); `whole` may take a
+// range and sort all of it at once (true when it did).
+template <class Partition, class Whole>
+void quicksortFrom(Range first, Partition partition, Whole whole) {
   std::array<Range, 32> stack;
   size_t depth = 0;
-  if (e.itemCount > 0) stack[depth++] = {0, e.itemCount - 1};
+  stack[depth++] = first;
   while (depth > 0) {
     Range r = stack[--depth];
     do {
+      if (whole(r)) break;
       int32_t i = 0, j = 0;
       if (!partition(r.low, r.high, i, j)) return;
       if (j - r.low < r.high - i) {
@@ -59,4 +105,76 @@ void quicksortItems() {
       }
     } while (r.low < r.high);
   }
+}
+
+// Whether the order has room for the range and every page of it is in a slot.
+bool sortableByOrder(Range r) {
+  SortEngine& e = sortEngine();
+  if (static_cast<int64_t>(r.high) - r.low + 1 > static_cast<int64_t>(e.order.size())) return false;
+  for (int32_t page = pageOf(r.low); page <= pageOf(r.high); ++page)
+    if (e.slotOfPage[static_cast<size_t>(page)] < 0) return false;
+  return true;
+}
+
+// Each item of the range to the place its entry took, one cycle of places
+// after the other.
+void moveToOrder(Range r) {
+  SortEngine& e = sortEngine();
+  const size_t n = static_cast<size_t>(e.itemSize);
+  OrderEntry* at = e.order.data() - r.low;
+  for (int32_t start = r.low; start <= r.high; ++start) {
+    if (at[start].from == start) continue;
+    std::memcpy(e.swapTemp.get(), itemAddress(start), n);
+    int32_t place = start;
+    while (at[place].from != start) {
+      const int32_t from = at[place].from;
+      std::memcpy(itemAddress(place), itemAddress(from), n);
+      at[place].from = place;
+      place = from;
+    }
+    std::memcpy(itemAddress(place), e.swapTemp.get(), n);
+    at[place].from = place;
+  }
+}
+
+bool allDirty(Range r) {
+  const SortEngine& e = sortEngine();
+  for (int32_t page = pageOf(r.low); page <= pageOf(r.high); ++page)
+    if (!e.slots[static_cast<size_t>(e.slotOfPage[static_cast<size_t>(page)])].dirty) return false;
+  return true;
+}
+
+// The range sorted by reference. The whole array stays in the order, from
+// which the output takes it; a part of it is moved into place.
+void sortByOrder(Range r) {
+  SortEngine& e = sortEngine();
+  const bool markPages = !allDirty(r);
+  OrderEntry* at = e.order.data() - r.low;
+  for (int32_t k = r.low; k <= r.high; ++k) {
+    const uint8_t* item = itemAddress(k);
+    at[k] = {e.key ? e.key(item) : 0, item, k};
+  }
+  quicksortFrom(
+      r,
+      [&](int32_t low, int32_t high, int32_t& i, int32_t& j) {
+        partitionOrder(r.low, low, high, markPages, i, j);
+        return true;
+      },
+      [](Range) { return false; });
+  if (r.low == 0 && r.high == e.itemCount - 1)
+    e.orderHoldsAll = true;
+  else
+    moveToOrder(r);
+}
+
+}  // namespace
+
+void quicksortItems() {
+  SortEngine& e = sortEngine();
+  if (e.itemCount == 0) return;
+  quicksortFrom({0, e.itemCount - 1}, partitionItems, [](Range r) {
+    if (!sortableByOrder(r)) return false;
+    sortByOrder(r);
+    return true;
+  });
 }

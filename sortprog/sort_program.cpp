@@ -139,7 +139,7 @@ int sortDatabase() {
     return 0;
   }
   s.records = static_cast<int32_t>(std::min<int64_t>(s.input->size(), INT32_MAX));
-  SortResult result = runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords);
+  SortResult result = runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords, courseNameKey);
   if (result == kSortDone)
     keepSortedFile();
   else
@@ -153,11 +153,22 @@ int sortDatabase() {
 
 }  // namespace
 
+// Byte by byte: names mostly differ within their first few characters,
+// where a call to memcmp would cost more than the comparison.
 bool courseNameLess(const uint8_t* a, const uint8_t* b) {
-  size_t lengthA = std::min<size_t>(a[0], kNameCapacity);
-  size_t lengthB = std::min<size_t>(b[0], kNameCapacity);
-  int order = std::memcmp(a + 1, b + 1, std::min(lengthA, lengthB));
-  return order < 0 || (order == 0 && lengthA < lengthB);
+  const size_t lengthA = std::min<size_t>(a[0], kNameCapacity);
+  const size_t lengthB = std::min<size_t>(b[0], kNameCapacity);
+  const size_t common = std::min(lengthA, lengthB);
+  for (size_t k = 1; k <= common; ++k)
+    if (a[k] != b[k]) return a[k] < b[k];
+  return lengthA < lengthB;
+}
+
+uint64_t courseNameKey(const uint8_t* record) {
+  const size_t length = std::min<size_t>(record[0], kNameCapacity);
+  uint64_t key = 0;
+  for (size_t k = 1; k <= 8; ++k) key = key << 8 | (k <= length ? record[k] : 0);
+  return key;
 }
 
 std::string sortedFileName(const SortProgram& program) {

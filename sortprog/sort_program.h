@@ -20,6 +20,9 @@ inline constexpr SortProgram kDirectorySort{"PARVDSRT", "COURSE.DAT", 249};
 // Course name a before course name b: byte by byte over the common length,
 // and the shorter first when one begins the other.
 bool courseNameLess(const uint8_t* a, const uint8_t* b);
+// The name's first eight characters as one number, the first the most
+// significant, the missing ones 0: a key for courseNameLess (engine.h).
+uint64_t courseNameKey(const uint8_t* record);
 
 // The whole run: the progress lines, the sort, the result message. The
 // sorted records go to a new file beside the database, which replaces the

@@ -219,6 +219,79 @@ TEST_F(SortEngineTest, WorkFileOnlyWhenTheSlotsAreFull) {
   }
 }
 
+// The quicksort as it moves whole items, on a vector: where the engine
+// leaves items of equal keys, however it gets there.
+std::vector<Item> movingQuicksort(std::vector<Item> a) {
+  std::vector<std::pair<int32_t, int32_t>> stack;
+  if (!a.empty()) stack.push_back({0, static_cast<int32_t>(a.size()) - 1});
+  while (!stack.empty()) {
+    auto [low, high] = stack.back();
+    stack.pop_back();
+    do {
+      int32_t i = low, j = high;
+      const Item pivot = a[static_cast<size_t>((low + high) >> 1)];
+      do {
+        while (keyLess(a[static_cast<size_t>(i)].data(), pivot.data())) ++i;
+        while (keyLess(pivot.data(), a[static_cast<size_t>(j)].data())) --j;
+        if (i <= j) {
+          if (i != j) std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (j - low < high - i) {
+        if (i < high) stack.push_back({i, high});
+        high = j;
+      } else {
+        if (low < j) stack.push_back({low, j});
+        low = i;
+      }
+    } while (low < high);
+  }
+  return a;
+}
+
+uint64_t fullKey(const uint8_t* item) { return uint64_t{item[0]} << 24 | item[1] << 16 | item[2] << 8 | item[3]; }
+uint64_t firstByteKey(const uint8_t* item) { return item[0]; }  // most keys equal: the comparison decides
+
+// Items large enough to be sorted by reference, in memory, through the work
+// file and in between, with a key that decides most comparisons, one that
+// decides few, and none: every item where moving them would have put it.
+TEST_F(SortEngineTest, SortedByReferenceAsIfMoved) {
+  constexpr int kItem = 64;
+  const int64_t budgets[] = {int64_t{platform::kDefaultSortMemory}, 2000 + 2 * kItem + 3 * 384,
+                             2000 + 2 * kItem + 12 * 1024};
+  const KeyFunction keys[] = {fullKey, firstByteKey, nullptr};
+  for (int64_t budget : budgets) {
+    services.setSortMemoryBudget(static_cast<uint64_t>(budget));
+    for (const char* order : {"random", "equal", "descending", "organ pipe"}) {
+      for (int n : {1, 7, 300, 1000}) {
+        std::vector<Item> items;
+        const std::vector<uint32_t> k = keysInOrder(order, n);
+        for (size_t x = 0; x < k.size(); ++x)
+          items.push_back(makeItem(k[x] * 0x01010101u % 0x3FFFFFu, static_cast<uint32_t>(x), kItem));
+        const std::vector<Item> expected = movingQuicksort(items);
+        for (KeyFunction key : keys) {
+          SCOPED_TRACE(std::to_string(budget) + " " + order + " " + std::to_string(n) + (key ? "" : " no key"));
+          out.clear();
+          ASSERT_EQ(kSortDone, runSort(
+                                   kItem, [&] { for (const Item& i : items) submitItem(i.data()); }, keyLess,
+                                   [&] {
+                                     while (!outputFinished()) {
+                                       Item item(kItem);
+                                       takeItem(item.data());
+                                       out.push_back(item);
+                                     }
+                                   },
+                                   key));
+          EXPECT_TRUE(out == expected);
+          EXPECT_FALSE(fs::exists(kWorkFile));
+        }
+      }
+    }
+  }
+}
+
 // The work file is created when the first item that needs it is submitted.
 TEST_F(SortEngineTest, WorkFileCreatedAtTheFirstItemBeyondTheSlots) {
   services.setSortMemoryBudget(kThreeSmallSlots);

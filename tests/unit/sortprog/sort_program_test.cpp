@@ -152,6 +152,28 @@ TEST_F(SortProgramTest, NameLengthByteBeyondTheCapacityComparesFiftyCharacters) 
   EXPECT_FALSE(courseNameLess(reinterpret_cast<const uint8_t*>(b.data()), reinterpret_cast<const uint8_t*>(a.data())));
 }
 
+// The key never contradicts the comparison: a name before another has a
+// key no greater, and equal names (after the capacity) have equal keys.
+TEST(CourseNameKey, OrdersAsTheComparisonDoes) {
+  std::vector<std::string> records;
+  for (const std::string& name : {std::string(""), std::string(" "), std::string("a"), std::string("a\0"),
+                                  std::string("a\0b"), std::string("ab"), std::string("abcdefgh"),
+                                  std::string("abcdefgh "), std::string("abcdefghi"), std::string("abcdefgi"),
+                                  std::string("\xFF"), std::string("Abc"), std::string(60, 'z')})
+    records.push_back(record(name.substr(0, 50), 393));
+  records.push_back(record(std::string(50, 'z'), 393));
+  records.back()[0] = static_cast<char>(200);  // damaged: only 50 characters count
+  for (const std::string& a : records) {
+    for (const std::string& b : records) {
+      const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
+      const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
+      SCOPED_TRACE(a.substr(1, 12) + " / " + b.substr(1, 12));
+      if (courseNameLess(pa, pb)) EXPECT_LE(courseNameKey(pa), courseNameKey(pb));
+      if (!courseNameLess(pa, pb) && !courseNameLess(pb, pa)) EXPECT_EQ(courseNameKey(pa), courseNameKey(pb));
+    }
+  }
+}
+
 TEST_F(SortProgramTest, RecordsInOrderComeBackUnchanged) {
   std::vector<std::string> records;
   for (int k = 0; k < 600; ++k) records.push_back(record("Course " + std::to_string(1000 + k), 393, k));
