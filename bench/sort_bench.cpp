@@ -1,40 +1,36 @@
-// sort_bench: the overview sort program's flow on 32,767 random overview
-// records in a scratch folder, with the default memory budget (all in
-// memory) and with 100,000 bytes (3 slots and the work file), each beside a
-// std::sort of the same records in memory followed by writing them to a file
-// and syncing it, measured in the same run. Best of several runs each; the
-// work file's pages read and written are counted by the engine. Exits 1 when
-// a ratio misses its target.
-#include <fcntl.h>
-#include <unistd.h>
-
+// sort_bench: the overview sort program's flow (PARVOSRT, in this process,
+// its lines thrown away) on random overview records in a scratch folder,
+// each run beside the floor (floor.h) of the same file: 32,767 records with
+// the default memory budget (all in memory), 100,000 records with the
+// default budget (the work file in use) and 32,767 records with 100,000
+// bytes (3 slots and the work file). The sorted file must be the one the
+// engine has always made, byte for byte (its FNV-1a hash, equal names in
+// the quicksort's order). Exits 1 when a row misses its goal.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "sortprog/engine.h"
+#include "floor.h"
 #include "platform/machine.h"
 #include "platform/memory_budget.h"
+#include "sortprog/engine.h"
 #include "sortprog/sort_program.h"
 
 namespace {
 
-constexpr int kRecords = 32767;
 constexpr int kRecordSize = 393;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 using Record = std::array<uint8_t, kRecordSize>;
-using Clock = std::chrono::steady_clock;
 
-std::vector<Record> randomRecords() {
+std::vector<Record> randomRecords(int count) {
   std::mt19937 random(20261221);
-  std::vector<Record> records(kRecords);
+  std::vector<Record> records(static_cast<size_t>(count));
   const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz     ";
   for (Record& r : records) {
     for (uint8_t& b : r) b = static_cast<uint8_t>(random());
@@ -49,104 +45,70 @@ void writeFile(const std::string& name, const std::vector<Record>& records) {
   out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * kRecordSize));
 }
 
-bool sortedFile(const std::string& name) {
+uint64_t fileHash(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
-  std::vector<Record> records(kRecords);
-  in.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(records.size() * kRecordSize));
-  if (in.gcount() != static_cast<std::streamsize>(records.size() * kRecordSize) || in.peek() != EOF) return false;
-  return std::is_sorted(records.begin(), records.end(),
-                        [](const Record& a, const Record& b) { return courseNameLess(a.data(), b.data()); });
+  uint64_t h = 14695981039346656037ull;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) h = (h ^ static_cast<uint8_t>(*it)) * 1099511628211ull;
+  return h;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// std::sort of the records, then one write of them all and a sync; the
-// best of the runs, and its three parts.
-struct Reference {
-  double seconds = 1e9, sort = 0, write = 0, sync = 0;
+struct Row {
+  const char* what;
+  int records;
+  uint64_t budget;
+  double goal;
+  bool workFile;     // the row is meant to page through SOWRK.$$$
+  uint64_t sorted;   // the FNV-1a hash of the sorted file
 };
 
-Reference referenceSeconds(const std::vector<Record>& original) {
-  Reference best;
-  for (int run = 0; run < kRuns; ++run) {
-    std::vector<Record> records = original;
-    auto start = Clock::now();
-    std::sort(records.begin(), records.end(),
-              [](const Record& a, const Record& b) { return courseNameLess(a.data(), b.data()); });
-    auto sorted = Clock::now();
-    int fd = ::open("REFERENCE.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t bytes = records.size() * kRecordSize;
-    const char* p = reinterpret_cast<const char*>(records.data());
-    for (size_t done = 0; done < bytes;) {
-      ssize_t n = ::write(fd, p + done, bytes - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    auto written = Clock::now();
-    ::fsync(fd);
-    ::close(fd);
-    auto synced = Clock::now();
-    if (seconds(synced - start) < best.seconds)
-      best = {seconds(synced - start), seconds(sorted - start), seconds(written - sorted), seconds(synced - written)};
-  }
-  return best;
-}
-
-struct ProgramRun {
-  double seconds = 1e9;
-  SortTraffic traffic;
-  bool sorted = true;
-};
-
-ProgramRun programSeconds(const std::vector<Record>& original, int64_t budget) {
-  ProgramRun result;
-  platform::FixedMemoryBudget fixed(static_cast<uint64_t>(budget));
+bool run(const Row& row) {
+  const std::vector<Record> records = randomRecords(row.records);
+  platform::FixedMemoryBudget fixed(row.budget);
   platform::ScopedServices memory({.memory = &fixed});
-  for (int run = 0; run < kRuns; ++run) {
-    writeFile("OVERVIEW.DAT", original);
+  bench::Runs program, floor;
+  uint64_t hash = 0;
+  for (int n = 0; n < kRuns; ++n) {
+    writeFile("OVERVIEW.DAT", records);
+    floor.add(bench::floorSeconds("OVERVIEW.DAT"));
     LineDisplay quiet([](std::string_view) {});
-    auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     sortProgramMain(kOverviewSort, quiet);
-    result.seconds = std::min(result.seconds, seconds(Clock::now() - start));
-    result.traffic = lastSortTraffic();
-    result.sorted = result.sorted && sortedFile("OVERVIEW.DAT");
+    program.add(bench::secondsSince(start));
+    if (n == 0) hash = fileHash("OVERVIEW.DAT");
   }
-  return result;
-}
-
-bool report(const char* what, const ProgramRun& run, double reference, double target) {
-  double ratio = run.seconds / reference;
-  bool ok = run.sorted && ratio <= target;
-  std::printf("%-44s %8.1f ms  %5.2fx the reference (target at most %.0fx)  pages read %lld, written %lld%s  %s\n", what,
-              run.seconds * 1000, ratio, target, static_cast<long long>(run.traffic.pagesRead),
-              static_cast<long long>(run.traffic.pagesWritten), run.sorted ? "" : "  NOT SORTED", ok ? "ok" : "MISSED");
-  return ok;
+  const SortTraffic t = lastSortTraffic();
+  const bool paged = t.pagesRead + t.pagesWritten > 0;
+  const bool same = hash == row.sorted;
+  char note[200];
+  std::snprintf(note, sizeof note, "pages read %lld, written %lld", static_cast<long long>(t.pagesRead),
+                static_cast<long long>(t.pagesWritten));
+  std::string notes = note;
+  if (!same) {
+    std::snprintf(note, sizeof note, "; NOT THE SORTED FILE OF OLD (hash 0x%llx)", static_cast<unsigned long long>(hash));
+    notes += note;
+  }
+  if (paged != row.workFile) notes += "; THE WORK FILE NOT AS MEANT";
+  return bench::reportRatio(row.what, program, floor, row.goal, notes) && same && paged == row.workFile;
 }
 
 }  // namespace
 
 int main() {
   namespace fs = std::filesystem;
-  fs::path home = fs::current_path();
+  const fs::path home = fs::current_path();
   char tmpl[] = "/tmp/parvella-sort-bench-XXXXXX";
-  fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = mkdtemp(tmpl);
   fs::current_path(dir);
-
-  std::vector<Record> records = randomRecords();
-  Reference ref = referenceSeconds(records);
-  double reference = ref.seconds;
-  ProgramRun inMemory = programSeconds(records, static_cast<int64_t>(platform::kDefaultSortMemory));
-  ProgramRun small = programSeconds(records, 100'000);
-  std::printf("PARVOSRT on %d random overview records; reference: std::sort in memory, one write and a sync: %.1f ms\n"
-              "  (sort %.1f ms, write %.1f ms, sync %.1f ms)\n",
-              kRecords, reference * 1000, ref.sort * 1000, ref.write * 1000, ref.sync * 1000);
-  bool ok = report("default budget (all in memory)", inMemory, reference, 2);
-  if (inMemory.traffic.pagesRead + inMemory.traffic.pagesWritten != 0) {
-    std::printf("the default budget used the work file\n");
-    ok = false;
-  }
-  ok = report("PARVELLA_SORT_MEMORY=100000 (3 slots, work file)", small, reference, 4) && ok;
-
+  const Row rows[] = {
+      {"parvosrt, 32,767 records, default memory", 32767, platform::kDefaultSortMemory, 1.5, false,
+       0xe8e4e51a1dd2b0c9ull},
+      {"parvosrt, 100,000 records, default memory (work file)", 100000, platform::kDefaultSortMemory, 2, true,
+       0x353f51e9725b38dfull},
+      {"parvosrt, 32,767 records, PARVELLA_SORT_MEMORY=100000", 32767, 100000, 3, true, 0xe8e4e51a1dd2b0c9ull},
+  };
+  std::printf("PARVOSRT on random overview records, each run beside the floor of the same file\n");
+  bool ok = true;
+  for (const Row& row : rows) ok = run(row) && ok;
   fs::current_path(home);
   fs::remove_all(dir);
   return ok ? 0 : 1;
