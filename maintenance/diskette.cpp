@@ -1,8 +1,10 @@
 #include "maintenance/diskette.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "coursedb/database_file.h"
+#include "platform/drives.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 
@@ -54,6 +56,7 @@ void createDisketteFile(platform::RecordFile& file, char drive, platform::Where 
   std::string work;
   if (int err = platform::drives().path(disketteWorkFileName(drive), work)) raiseFor(err, w);
   file.assign(work);
+  file.setWriteBehind(true);  // written from start to end in one go
   file.rewrite(w);
 }
 
@@ -95,4 +98,51 @@ uint64_t disketteFreeSpace(char drive, platform::Where w) {
   if (!isDriveLetter(drive)) raiseFor(ENODEV, w);
   if (int err = platform::drives().freeSpace(drive, bytes)) raiseFor(err, w);
   return bytes;
+}
+
+namespace {
+
+bool hasCapacity(char drive) {
+  platform::DriveMapping m;
+  return isDriveLetter(drive) && platform::drives().mapping(drive, m) == 0 && m.capacity.has_value();
+}
+
+// The old diskette file emptied in place; the new one takes its place when
+// whole, as before.
+void emptyDisketteFile(char drive, platform::Where w) {
+  platform::RecordFile old(1);
+  old.assign(disketteFilePathOrRaise(drive, w));
+  old.reset(w);
+  old.truncate(w);
+  old.close(w);
+}
+
+}  // namespace
+
+DisketteSpace::DisketteSpace(char drive, uint64_t bytesToCopy, platform::Where w) : drive_(drive) {
+  counted_ = hasCapacity(drive);
+  const int64_t old = static_cast<int64_t>(disketteFileBytes(drive));
+  ask(w);
+  reclaimed_ = old;
+  if (counted_ || old == 0 || known_ > static_cast<int64_t>(bytesToCopy) + kNearBytes) return;
+  // As much as the file system really gained counts no more as reclaimed.
+  const int64_t before = known_;
+  emptyDisketteFile(drive, w);
+  ask(w);
+  reclaimed_ = old - (known_ - before);
+}
+
+void DisketteSpace::ask(platform::Where w) {
+  known_ = static_cast<int64_t>(std::min<uint64_t>(disketteFreeSpace(drive_, w), INT64_MAX / 2));
+  written_ = 0;
+}
+
+bool DisketteSpace::roomLeft(platform::RecordFile& file, uint64_t bytes, uint64_t reserve, platform::Where w) {
+  written_ += static_cast<int64_t>(bytes);
+  const int64_t limit = static_cast<int64_t>(reserve);
+  if (counted_) return std::max<int64_t>(0, known_ - written_) + reclaimed_ > limit;
+  if (written_ < kRecheckBytes && known_ - written_ + reclaimed_ > limit + kNearBytes) return true;
+  file.flush(w);
+  ask(w);
+  return known_ + reclaimed_ > limit;
 }

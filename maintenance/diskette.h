@@ -17,7 +17,8 @@ bool disketteFileExists(char drive);
 // and put in its place only when whole, so that a copy that fails leaves the
 // diskette's old file, or none, never a part of a new one.
 std::string disketteWorkFileName(char drive);
-// Creates the work file empty, or empties it, in `file`: 152 when the drive
+// Creates the work file empty, or empties it, in `file`, written behind in
+// blocks (a write error comes at the next flush, sync or close): 152 when the drive
 // names no folder, 150 when its folder cannot be written, 5 when the
 // diskette file would be the database file itself (nothing is written then).
 void createDisketteFile(platform::RecordFile& file, char drive, platform::Where w = platform::Where::current());
@@ -34,3 +35,39 @@ uint64_t disketteFileBytes(char drive);
 void openDisketteFile(platform::RecordFile& file, char drive, platform::Where w = platform::Where::current());
 // Free bytes on the drive; its run-time error when it cannot tell.
 uint64_t disketteFreeSpace(char drive, platform::Where w = platform::Where::current());
+
+// The split rule's figure while a diskette is written: the drive's free
+// space after each record, with the bytes of the diskette's old file
+// counted as free (the new file takes its place), read as the drive would
+// give it after every record without asking it every time:
+// - a drive with a capacity is asked once; afterwards its free space is
+//   that less the bytes written since, as the drive would count them;
+// - a drive on a real file system is asked once and then again only after
+//   every kRecheckBytes written or when the free space it gave, less what
+//   was written since, comes within kNearBytes of the reserve (the file
+//   system counts in blocks); the file is flushed before each question, so
+//   the answer is the one the question after that record would have had.
+// Where the file system's real free space could not hold the copy beside
+// the diskette's old file, the old file is emptied first (the database
+// still holds every record); the figure is the same as with it.
+class DisketteSpace {
+ public:
+  static constexpr int64_t kNearBytes = 64 * 1024;
+  static constexpr int64_t kRecheckBytes = 64 * 1024;
+
+  // At the start of a diskette, its work file created and empty;
+  // bytesToCopy is what is left of the database.
+  DisketteSpace(char drive, uint64_t bytesToCopy, platform::Where w = platform::Where::current());
+  // After `bytes` were written to `file`: whether more than `reserve` bytes
+  // are free.
+  bool roomLeft(platform::RecordFile& file, uint64_t bytes, uint64_t reserve,
+                platform::Where w = platform::Where::current());
+
+ private:
+  void ask(platform::Where w);
+  char drive_;
+  bool counted_ = false;  // a drive with a capacity
+  int64_t known_ = 0;     // free when last asked
+  int64_t written_ = 0;   // since then
+  int64_t reclaimed_ = 0; // the old file's bytes the file system does not count free
+};

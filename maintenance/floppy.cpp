@@ -51,15 +51,20 @@ bool nextDisketteInserted() {
   return !isEsc(crt::readWholeKey());
 }
 
+// What is left of the database, from its position on, in bytes.
+uint64_t bytesLeftToCopy() {
+  return static_cast<uint64_t>(recordCount() - filePosition()) * static_cast<uint64_t>(activeProfile().recordSize);
+}
+
 // Copies the records from the database's position on to the diskettes in
 // the drive, the first one created already; false when the user stopped
-// at a full diskette. The space of a diskette's old file counts as free:
-// the new one takes its place.
+// at a full diskette. The diskette file is written behind in blocks.
 bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
   const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
+  const auto recordBytes = static_cast<uint64_t>(activeProfile().recordSize);
   int counter = 1;
-  uint64_t reclaimed = disketteFileBytes(drive);
+  DisketteSpace space(drive, bytesLeftToCopy());
   showCopyingRecord();
   while (filePosition() < count) {
     showCount(counter);
@@ -68,12 +73,12 @@ bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
     ++counter;
     // Asked only once a record is on the diskette: every diskette gets one,
     // and none is split.
-    if (disketteFreeSpace(drive) + reclaimed > kDisketteReserve) continue;
+    if (space.roomLeft(diskette, recordBytes, kDisketteReserve)) continue;
     finishDisketteFile(diskette, drive);
     if (!nextDisketteInserted()) return false;
     crt::clrScr();
-    reclaimed = disketteFileBytes(drive);
     createDisketteFile(diskette, drive);
+    space = DisketteSpace(drive, bytesLeftToCopy());
     showCopyingRecord();
   }
   finishDisketteFile(diskette, drive);
@@ -143,6 +148,7 @@ void copyDiskette(char drive, platform::RecordFile& restored, int& counter) {
     restored.write(record.data());
   }
   diskette.close();
+  restored.flush();  // a write that failed is reported before the next diskette
 }
 
 // The database's records, from its first, into the restored file.
@@ -154,17 +160,22 @@ void copyDatabaseRecords(platform::RecordFile& restored) {
     readRecord();
     restored.write(record.data());
   }
+  restored.flush();
 }
 
 // The restore is written into the scratch file beside the database (for
 // Add the database's records first), which then takes the database's place
-// in one step: a restore that fails leaves the database as it was.
+// in one step: a restore that fails leaves the database as it was. The
+// scratch file is written behind in blocks; a write that fails is reported
+// when its block is written, at the latest once the database's records or
+// the diskette's are all in.
 void restoreDiskettes(char drive, bool replacing) {
   const DatabaseProfile& p = activeProfile();
   int counter = 0;
   try {
     platform::RecordFile restored(p.recordSize);
     restored.assign(p.scratchFile);
+    restored.setWriteBehind(true);
     restored.rewrite();
     if (!replacing) {
       counter = recordCount();

@@ -1,18 +1,64 @@
 // Backup and restore on the headless machine, the drives a table of
 // folders: the diskettes' records, Esc and N at each question, and the
 // errors of the disks during a copy.
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "coursedb_fixture.h"
 #include "maintenance/floppy.h"
 #include "platform/drives.h"
 #include "platform/run_time_error.h"
+#include "platform/file_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dbkeys::kEsc;
+
+// A small diskette in the folder: a file system of `capacity` bytes whose
+// free space is the capacity less the bytes of the files in the folder, as
+// they are written, and where a write that goes past it writes what fits
+// and fails with ENOSPC.
+class SmallDiskette : public platform::FileSystemWrapper {
+ public:
+  SmallDiskette(platform::FileSystem& inner, std::string folder, int64_t capacity)
+      : FileSystemWrapper(inner), folder_(std::move(folder)), capacity_(capacity) {}
+
+  int open(const std::string& name, Mode mode, int& handle) override {
+    const int err = target().open(name, mode, handle);
+    if (err == 0) onDiskette_[handle] = name.rfind(folder_ + "/", 0) == 0;
+    return err;
+  }
+  int close(int handle) override {
+    onDiskette_.erase(handle);
+    return target().close(handle);
+  }
+  int write(int handle, const void* buffer, size_t n) override {
+    const int64_t free = freeBytes();
+    if (!onDiskette_[handle] || static_cast<int64_t>(n) <= free) return target().write(handle, buffer, n);
+    if (free > 0) target().write(handle, buffer, static_cast<size_t>(free));
+    return ENOSPC;
+  }
+  int freeSpace(const std::string& folder, uint64_t& bytes) override {
+    if (folder != folder_) return target().freeSpace(folder, bytes);
+    bytes = static_cast<uint64_t>(freeBytes());
+    return 0;
+  }
+
+ private:
+  int64_t freeBytes() const {
+    int64_t used = 0;
+    for (const auto& e : fs::directory_iterator(folder_))
+      if (e.is_regular_file()) used += static_cast<int64_t>(e.file_size());
+    return std::max<int64_t>(0, capacity_ - used);
+  }
+  std::string folder_;
+  int64_t capacity_;
+  std::map<int, bool> onDiskette_;
+};
 
 // n records of the profile's size, record i named "Course i".
 std::string records(const DatabaseProfile& p, int first, int last) {
@@ -38,7 +84,7 @@ class FloppyTest : public CourseDbTest {
     platform::restoreServices(services_);
     CourseDbTest::TearDown();
   }
-  void mapA(uint64_t capacity) {
+  void mapA(std::optional<uint64_t> capacity) {
     platform::DriveMapping a;
     a.folder = "diskA";
     a.capacity = capacity;
@@ -227,6 +273,50 @@ TEST_F(FloppyTest, DiskErrorsDuringACopyAreRunTimeErrors) {
     EXPECT_EQ(database, fileBytes(p.fileName).substr(0, database.size()));
     databaseState() = DatabaseModuleState{};
     initWindowStack();
+  }
+}
+
+// A second backup onto a small diskette that holds the first: the old file
+// counts as free for the split rule, and where the disk itself cannot hold
+// the new copy beside it, the old file is emptied first. The diskettes come
+// out as they did the first time: the same records, full at the same record.
+TEST_F(FloppyTest, SecondBackupOntoASmallDisketteHoldingTheFirst) {
+  const DatabaseProfile& p = overviewProfile();
+  mapA(std::nullopt);  // the file system's free space
+  struct Case {
+    int64_t capacity;
+    int records;
+    int full;  // the record after which the diskette is full, 0 for none
+  } const cases[] = {
+      {64 * 1024, 100, 0},
+      {64 * 1024, 200, 165},     // 65,536 - 165 x 393 = 691 bytes free, 1,084 after 164
+      {1024 * 1024, 3000, 2666},  // 838 bytes free, 1,231 after 2665
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    fs::remove_all("diskA");
+    fs::create_directory("diskA");
+    start(p, records(p, 1, c.records));
+    SmallDiskette diskette(fs, "diskA", c.capacity);
+    platform::ScopedServices use({.files = &diskette});
+    for (int backup = 1; backup <= 2; ++backup) {
+      SCOPED_TRACE(backup);
+      m.keys("ta ");
+      if (c.full) {
+        m.pause([&] {
+          EXPECT_EQ(" Diskette full!", at(11, 9, 15));
+          EXPECT_EQ("Copying Record " + std::string(c.full < 1000 ? " " : "") + std::to_string(c.full), at(12, 8, 19));
+          EXPECT_EQ(records(p, 1, c.full), onA(p));
+        });
+        m.key(kEsc);
+      }
+      EXPECT_EQ(0, errorOfTransfer());
+      EXPECT_EQ(records(p, 1, c.full ? c.full : c.records), onA(p));
+      EXPECT_FALSE(fs::exists("diskA/OVERVIEW.$$$"));
+      initWindowStack();
+      drawDatabaseFrame();
+    }
+    closeDatabaseFile();
   }
 }
 
