@@ -1,6 +1,6 @@
 #include "platform/crt.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/machine.h"
 
@@ -152,10 +152,14 @@ void writeln(std::string_view text) {
 
 void write(long value, int width) { write(rightAligned(value, width)); }
 
+// Without printf's machinery: the progress counters write one for every
+// record copied.
 std::string rightAligned(long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*ld", width, value);
-  return buf;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<size_t>(end - digits);
+  std::string text(width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0, ' ');
+  return text.append(digits, length);
 }
 
 bool keyPressed() { return machine().console->waitInput(0); }
