@@ -1,7 +1,10 @@
-// Shrink and backup on a full overview file of 32,767 records (every other
-// one deleted for the shrink), on the headless machine, in time and in
-// file-system calls, beside one read and one write of the same bytes.
-// Prints the figures; there is no target to miss.
+// Shrink, backup and restore on a full overview file of 32,767 records
+// (every other one deleted for the shrink), on the headless machine, in time
+// and in file-system calls, each run beside the floor of the database
+// (floor.h) in the same run. The backup goes to a drive without a capacity
+// (the file system's free space), from the key to the last record; the
+// restore adds that diskette. Both must stay within 1.5 times the floor and
+// one file-system call per 32 records; exits 1 when one misses.
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "coursedb/database.h"
+#include "floor.h"
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
 #include "maintenance/floppy.h"
@@ -67,22 +71,19 @@ double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One read and one write of the same bytes, with a sync, as a floor.
-double plainCopyMs(const std::string& from, const std::string& to) {
-  const auto start = std::chrono::steady_clock::now();
-  std::ifstream in(from, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fflush(out);
-  ::fsync(::fileno(out));
-  std::fclose(out);
-  return msSince(start);
-}
+constexpr int kRuns = 5;
+constexpr long kRecordsPerCall = 32;
 
-// The module started on OVERVIEW.DAT, then `run` with these keys.
-void timed(platform::HeadlessMachine& m, const char* what, const std::string& keys, void (*run)(),
-           const std::string& file) {
+struct Measured {
+  bench::Runs work, floor;
+  long calls = 0;
+};
+
+// The floor of FLOOR.DAT, a full database, then the module started on
+// OVERVIEW.DAT holding `file` and `run` with these keys.
+void timedOnce(platform::HeadlessMachine& m, const std::string& keys, void (*run)(), const std::string& file,
+               Measured& out) {
+  out.floor.add(bench::floorSeconds("FLOOR.DAT"));
   writeFile("OVERVIEW.DAT", file);
   initWindowStack();
   startDatabaseModule(overviewProfile());
@@ -92,9 +93,22 @@ void timed(platform::HeadlessMachine& m, const char* what, const std::string& ke
   platform::ScopedServices use({.files = &counting});
   const auto start = std::chrono::steady_clock::now();
   run();
-  const double ms = msSince(start);
-  std::printf("%-46s %8.1f ms %8ld file-system calls\n", what, ms, counting.calls);
+  out.work.add(bench::secondsSince(start));
+  out.calls = counting.calls;
   closeDatabaseFile();
+}
+
+bool report(const char* what, const Measured& m, double goal, bool callsCount) {
+  char note[120];
+  std::snprintf(note, sizeof note, "%ld file-system calls, one per %.0f records", m.calls,
+                static_cast<double>(kRecords) / static_cast<double>(std::max(1L, m.calls)));
+  const bool fewCalls = !callsCount || m.calls * kRecordsPerCall <= kRecords;
+  if (callsCount && !fewCalls) std::printf("%s: more than one file-system call per %ld records\n", what, kRecordsPerCall);
+  if (goal <= 0) {
+    std::printf("%-60s %5.2fx the floor (no goal)\n    %s\n", what, m.work.best() / m.floor.best(), note);
+    return true;
+  }
+  return bench::reportRatio(what, m.work, m.floor, goal, note) && fewCalls;
 }
 
 }  // namespace
@@ -113,14 +127,22 @@ int main() {
   platform::ScopedServices useDrives({.drives = &drives});
   writeFile("PARVELLA.CNF", "Course Overview and Costs\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
 
-  std::printf("%d overview records, %zu bytes\n", kRecords, kSize * kRecords);
+  std::printf("Shrink, backup and restore on %d overview records (%zu bytes), each run beside the floor\n", kRecords,
+              kSize * kRecords);
   const std::string half = overviewFile(true);
-  writeFile("OVERVIEW.DAT", half);
-  std::printf("%-46s %8.1f ms\n", "one read, one write and sync of the file", plainCopyMs("OVERVIEW.DAT", "COPY.DAT"));
-  timed(machine, "shrink, every other record deleted", "y ", shrinkDatabase, half);
-  timed(machine, "backup to a drive without a capacity", "ta ", floppyTransfer, overviewFile(false));
-  timed(machine, "restore with Add from that diskette", "faa \x1bn", floppyTransfer, "");
+  const std::string full = overviewFile(false);
+  writeFile("FLOOR.DAT", full);
+  Measured shrink, backup, restore;
+  for (int run = 0; run < kRuns; ++run) {
+    timedOnce(machine, "y ", shrinkDatabase, half, shrink);
+    timedOnce(machine, "ta ", floppyTransfer, full, backup);
+    // Added to an empty database: the diskette's records are the work.
+    timedOnce(machine, "faa \x1bn", floppyTransfer, "", restore);
+  }
+  bool ok = report("shrink, every other record deleted", shrink, 0, false);
+  ok = report("F7 backup to a drive without a capacity", backup, 1.5, true) && ok;
+  ok = report("F7 restore with Add from that diskette", restore, 1.5, true) && ok;
   fs::current_path(home);
   fs::remove_all(dir);
-  return 0;
+  return ok ? 0 : 1;
 }
