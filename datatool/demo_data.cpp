@@ -3,6 +3,8 @@
 #include <cstring>
 #include <random>
 
+namespace datatool {
+
 namespace {
 
 struct Course {
@@ -215,3 +217,5 @@ DemoFolder demoFolder() {
   folder.players.push_back(demoPlayer("DAVID OKAFOR", kDavid));
   return folder;
 }
+
+}  // namespace datatool

@@ -11,6 +11,8 @@
 #include "formats/overview_record.h"
 #include "formats/player_file.h"
 
+namespace datatool {
+
 struct DemoPlayer {
   std::string name;      // as the module asks for it: upper case
   std::string fileName;  // by the module's name rule
@@ -27,3 +29,5 @@ DemoFolder demoFolder();
 
 // The player with the most rounds, for the README's trend picture.
 constexpr const char* kDemoTrendPlayer = "MARGARET HOLLOWAY";
+
+}  // namespace datatool

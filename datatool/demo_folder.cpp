@@ -7,6 +7,8 @@
 #include "platform/folders.h"
 #include "platform/run_time_error.h"
 
+namespace datatool {
+
 namespace {
 
 // The main menu's colours, as the colour dialog writes them at the first
@@ -71,3 +73,5 @@ DemoOutcome writeDemoFolder(const std::string& folder) {
   }
   return DemoOutcome::Written;
 }
+
+}  // namespace datatool

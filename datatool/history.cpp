@@ -7,6 +7,8 @@
 
 #include "formats/handicap_calculation.h"
 
+namespace datatool {
+
 namespace {
 
 constexpr int kIndexCapTenths = 540;
@@ -139,3 +141,5 @@ PlayerHistory playerHistory(const PlayerFileContents& file) {
   }
   return h;
 }
+
+}  // namespace datatool

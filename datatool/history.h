@@ -9,6 +9,8 @@
 
 #include "formats/player_file.h"
 
+namespace datatool {
+
 struct HistoryRound {
   int slot = 0;          // 1..20
   std::string date;      // the round date as stored (CP437)
@@ -56,3 +58,5 @@ std::optional<int> whsStyleIndexTenths(const std::vector<HistoryRound>& rounds);
 
 // Everything above; a file without rounds gives no rounds and nothing else.
 PlayerHistory playerHistory(const PlayerFileContents& file);
+
+}  // namespace datatool

@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 
+namespace datatool {
+
 namespace {
 
 std::string utf8(const std::string& cp437Text) { return platform::cp437::toTerminalText(cp437Text, true); }
@@ -91,3 +93,5 @@ nlohmann::ordered_json historyJson(const HistoryOwner& owner, const PlayerHistor
   out["whs_style_index"] = h.indexTenths ? nlohmann::ordered_json(*h.indexTenths / 10.0) : nlohmann::ordered_json(nullptr);
   return out;
 }
+
+}  // namespace datatool

@@ -7,6 +7,8 @@
 
 #include "datatool/history.h"
 
+namespace datatool {
+
 // Who the history belongs to: the name typed (none when a file was named)
 // and the file.
 struct HistoryOwner {
@@ -20,3 +22,5 @@ std::string historyText(const HistoryOwner& owner, const PlayerHistory& history)
 nlohmann::ordered_json historyJson(const HistoryOwner& owner, const PlayerHistory& history);
 // The index in tenths as its number (9.4), rounded averages to two places.
 std::string tenthsText(int tenths);
+
+}  // namespace datatool

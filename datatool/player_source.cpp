@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 
+namespace datatool {
+
 namespace {
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kDamagedFile = 6;
@@ -33,3 +35,5 @@ PlayerFileContents readPlayerContents(const std::string& fileName) {
   if (!contents) platform::raiseRunTimeError(kDamagedFile);
   return *contents;
 }
+
+}  // namespace datatool

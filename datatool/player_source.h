@@ -6,6 +6,8 @@
 
 #include "formats/player_file.h"
 
+namespace datatool {
+
 struct PlayerSource {
   std::optional<std::string> playerName;  // none when the argument named the file
   std::string fileName;
@@ -19,3 +21,5 @@ PlayerSource playerSource(const std::string& nameOrFile);
 // The 22 slots read in order: a file too short is the read error 100, a
 // header that cannot describe the ring error 6, as in the module.
 PlayerFileContents readPlayerContents(const std::string& fileName);
+
+}  // namespace datatool

@@ -9,6 +9,8 @@
 #include "datatool/trend_drawing.h"
 #include "platform/cp437.h"
 
+namespace datatool {
+
 namespace {
 
 struct Color {
@@ -208,3 +210,5 @@ TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHis
   showText(cr, platform::cp437::toTerminalText(title, true), width / 2.0, 26 * p.scale, 16 * p.scale, 0.5);
   return drawPoints(cr, p, h);
 }
+
+}  // namespace datatool

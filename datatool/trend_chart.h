@@ -9,6 +9,8 @@
 
 #include "datatool/history.h"
 
+namespace datatool {
+
 struct TrendPoint {
   double x = 0, y = 0;
 };
@@ -33,3 +35,5 @@ std::string trendPng(const std::string& title, const PlayerHistory& history, int
 std::string trendSvg(const std::string& title, const PlayerHistory& history, int width, int height,
                      TrendMarks* marks = nullptr);
 RgbaPicture trendPicture(const std::string& title, const PlayerHistory& history, int width, int height);
+
+}  // namespace datatool

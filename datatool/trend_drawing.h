@@ -6,4 +6,8 @@
 
 #include "datatool/trend_chart.h"
 
+namespace datatool {
+
 TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& history, int width, int height);
+
+}  // namespace datatool

@@ -10,6 +10,8 @@
 #include "datatool/trend_chart.h"
 #include "datatool/trend_drawing.h"
 
+namespace datatool {
+
 namespace {
 
 struct SurfaceOwner {
@@ -87,3 +89,5 @@ RgbaPicture trendPicture(const std::string& title, const PlayerHistory& h, int w
     }
   return picture;
 }
+
+}  // namespace datatool

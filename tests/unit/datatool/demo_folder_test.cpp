@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace datatool;
+
 class DemoFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace datatool;
+
 PlayerFileContents fileOf(const std::vector<std::pair<int, int>>& scoresAndRatings) {
   PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
   int day = 1;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace datatool;
+
 struct Round {
   std::string date;
   int score;

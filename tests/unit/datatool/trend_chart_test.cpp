@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace datatool;
+
 PlayerHistory historyOf(const std::vector<int>& differentials) {
   PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
   int day = 1;
