@@ -191,7 +191,10 @@ bool Terminal::start(const std::string& program, const std::string& dir, const s
     unsetenv("COLUMNS");
     unsetenv("LINES");
     for (const std::string& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   master_ = master;

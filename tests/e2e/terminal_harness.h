@@ -116,6 +116,8 @@ class Terminal {
   // Keeps every byte the program writes from now on, to be read by output().
   void keepOutput() { keepOutput_ = true; }
   const std::string& output() const { return output_; }
+  // The arguments the program is started with (after its name); set before start.
+  std::vector<std::string> arguments;
   pid_t pid() const { return pid_; }
   bool running();
   // The exit status (the code, or 128 + the signal), or none at the timeout.
