@@ -225,4 +225,12 @@ bool knownForKittyImages() {
 
 bool knownForSixels() { return chafa_term_info_have_seq(detectedTermInfo().get(), CHAFA_TERM_SEQ_BEGIN_SIXELS); }
 
+PixelMode pixelModeFor(const std::string& forced, bool answered, bool answerNamesSixels) {
+  if (forced == "cga") return PixelMode::Symbols;
+  if (forced == "vga") return knownForKittyImages() ? PixelMode::Kitty : PixelMode::Sixel;
+  if (answered && knownForKittyImages()) return PixelMode::Kitty;
+  if (answered && answerNamesSixels) return PixelMode::Sixel;
+  return PixelMode::Symbols;
+}
+
 }  // namespace platform

@@ -11,11 +11,12 @@
 //                                .columns = 80, .rows = 24, .cellWidth = 10, .cellHeight = 20};
 //   std::string bytes = platform::encodePicture(chart, where);  // written at the cursor
 //
-// The caller chooses the mode: PARVELLA_GRAPHICS=cga asks for symbols and
-// =vga for pixels (kitty where knownForKittyImages(), else sixels); without
-// it, what the terminal tells (its answer to a device-attributes query, or
-// knownForSixels()). The cell size in pixels comes from the terminal
-// (CSI 16 t, or TIOCGWINSZ's pixels over its cells).
+// The caller chooses the mode, as pixelModeFor does: PARVELLA_GRAPHICS=cga
+// asks for symbols and =vga for pixels (kitty where knownForKittyImages(),
+// else sixels); without it, what the terminal tells in its answer to a
+// device-attributes query (platform/terminal_answer.h). The cell size in
+// pixels comes from the terminal (CSI 16 t, or TIOCGWINSZ's pixels over its
+// cells).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,5 +85,12 @@ PixelSize fittedSize(int width, int height, const PixelRequest& request);
 // environment (TERM, KITTY_WINDOW_ID, ...), without asking the terminal.
 bool knownForKittyImages();
 bool knownForSixels();
+
+// The mode a picture goes to the terminal in, from PARVELLA_GRAPHICS's
+// value (forced) and the terminal's answer to the device-attributes query:
+// "cga" symbols; "vga" a kitty image where the terminal is known for them,
+// else sixels; otherwise a kitty image where the terminal answered and is
+// known for them, sixels where its answer names them, else symbols.
+PixelMode pixelModeFor(const std::string& forced, bool answered, bool answerNamesSixels);
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/real_graphics.h"
 
 #include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,62 +9,12 @@
 #include <vector>
 
 #include "platform/curses_console.h"
+#include "platform/standard_terminal.h"
 
 namespace platform {
 namespace {
 
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
 void send(const std::string& s) { writeAll(s.data(), s.size()); }
-
-// One control sequence ESC [ params final at the start of s, or 0 when s
-// holds none (yet). Sets complete when the sequence is whole.
-size_t csiLength(const std::string& s, size_t at, bool& complete) {
-  complete = false;
-  if (at + 1 >= s.size() || s[at] != '\x1b' || s[at + 1] != '[') return 0;
-  for (size_t i = at + 2; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x40 && c <= 0x7E) {
-      complete = true;
-      return i - at + 1;
-    }
-    if (c < 0x20 || c > 0x3F) return 0;  // not a sequence's parameter: keys
-  }
-  return s.size() - at;  // cut short: wait for the rest
-}
-
-std::vector<int> numbers(const std::string& params) {
-  std::vector<int> out;
-  int n = 0;
-  bool any = false;
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      n = n * 10 + (c - '0');
-      any = true;
-    } else if (c == ';') {
-      out.push_back(any ? n : 0);
-      n = 0;
-      any = false;
-    }
-  }
-  if (any) out.push_back(n);
-  return out;
-}
-
-void terminalSize(int& columns, int& rows, int& xPixels, int& yPixels) {
-  winsize ws{};
-  columns = 80, rows = 25, xPixels = yPixels = 0;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    columns = ws.ws_col;
-    rows = ws.ws_row;
-    xPixels = ws.ws_xpixel;
-    yPixels = ws.ws_ypixel;
-  }
-}
 
 }  // namespace
 
@@ -76,50 +23,10 @@ TerminalGraphics::TerminalGraphics(std::function<void(const char*, size_t)> type
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Asks for the cell size and the device attributes; terminals answer in
-// order, so the attributes' answer ends the wait. Everything else that
-// comes meanwhile was typed.
-TerminalGraphics::Answer TerminalGraphics::query() {
-  Answer a;
-  send("\x1b[16t\x1b[c");
-  std::string in;
-  int64_t deadline = monotonicMs() + kAnswerTimeoutMs;
+// Keys typed while the terminal's answer was awaited go on to the keyboard.
+TerminalAnswer TerminalGraphics::query() {
   std::string keys;
-  while (!a.answered) {
-    int64_t left = deadline - monotonicMs();
-    if (left <= 0) break;
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-    char buf[256];
-    ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (got <= 0) break;
-    in.append(buf, static_cast<size_t>(got));
-    size_t i = 0;
-    while (i < in.size()) {
-      bool complete = false;
-      size_t n = csiLength(in, i, complete);
-      if (n == 0) {
-        keys.push_back(in[i++]);
-        continue;
-      }
-      if (!complete) break;
-      std::string params = in.substr(i + 2, n - 3);
-      char final = in[i + n - 1];
-      if (final == 'c' && !params.empty() && params[0] == '?') {
-        a.answered = true;
-        for (int p : numbers(params.substr(1)))
-          if (p == 4) a.sixel = true;
-      } else if (final == 't' && numbers(params).size() == 3 && numbers(params)[0] == 6) {
-        a.cellHeight = numbers(params)[1];
-        a.cellWidth = numbers(params)[2];
-      } else {
-        keys.append(in, i, n);
-      }
-      i += n;
-    }
-    in.erase(0, i);
-  }
-  keys += in;  // a sequence cut short by the deadline was typed
+  const TerminalAnswer a = askTerminal(send, STDIN_FILENO, kAnswerTimeoutMs, keys);
   if (!keys.empty() && typed_) typed_(keys.data(), keys.size());
   return a;
 }
@@ -132,23 +39,11 @@ GraphicsKind TerminalGraphics::detect() {
     output_ = PixelMode::Symbols;
     return GraphicsKind::Cells;
   }
-  Answer a = query();
+  const TerminalAnswer a = query();
   cellWidth_ = a.cellWidth;
   cellHeight_ = a.cellHeight;
-  if (force == "vga") {
-    output_ = knownForKittyImages() ? PixelMode::Kitty : PixelMode::Sixel;
-    return GraphicsKind::Pixels;
-  }
-  if (a.answered && knownForKittyImages()) {
-    output_ = PixelMode::Kitty;
-    return GraphicsKind::Pixels;
-  }
-  if (a.answered && a.sixel) {
-    output_ = PixelMode::Sixel;
-    return GraphicsKind::Pixels;
-  }
-  output_ = PixelMode::Symbols;
-  return GraphicsKind::Cells;
+  output_ = pixelModeFor(force, a.answered, a.sixel);
+  return output_ == PixelMode::Symbols ? GraphicsKind::Cells : GraphicsKind::Pixels;
 }
 
 void TerminalGraphics::begin(int, int) {
@@ -159,8 +54,10 @@ void TerminalGraphics::begin(int, int) {
 
 TerminalGraphics::Cells TerminalGraphics::cells() const {
   Cells c;
-  int xPixels, yPixels;
-  terminalSize(c.columns, c.rows, xPixels, yPixels);
+  const TerminalSize size = standardOutputTerminalSize().value_or(TerminalSize{80, 25, 0, 0});
+  c.columns = size.columns;
+  c.rows = size.rows;
+  const int xPixels = size.xPixels, yPixels = size.yPixels;
   c.cellWidth = cellWidth_ > 0 ? cellWidth_ : xPixels > 0 ? xPixels / c.columns : 10;
   c.cellHeight = cellHeight_ > 0 ? cellHeight_ : yPixels > 0 ? yPixels / c.rows : 20;
   return c;

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/pixel_encoder.h"
+#include "platform/terminal_answer.h"
 
 namespace platform {
 
@@ -31,16 +32,11 @@ class TerminalGraphics final : public Display {
   static constexpr const char* kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 
  private:
-  struct Answer {
-    bool answered = false;
-    bool sixel = false;
-    int cellWidth = 0, cellHeight = 0;  // pixels of a cell, when told
-  };
   // The terminal's cells and the pixels of one.
   struct Cells {
     int columns = 80, rows = 25, cellWidth = 10, cellHeight = 20;
   };
-  Answer query();
+  TerminalAnswer query();
   Cells cells() const;
   PixelRequest requestFor(const Cells& cells) const;
   std::string encode(const Framebuffer& picture);

@@ -147,3 +147,27 @@ TEST(PixelEncoder, KittyAndChafaSixelsAndAnEmptyPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// PARVELLA_GRAPHICS first, then the terminal's answer; kitty only where the
+// environment names a kitty terminal.
+TEST(PixelEncoder, ModeFromTheForcedValueAndTheAnswer) {
+  const char* term = std::getenv("TERM");
+  const std::string saved = term ? term : "";
+  unsetenv("KITTY_WINDOW_ID");
+  setenv("TERM", "xterm", 1);
+  EXPECT_EQ(PixelMode::Symbols, platform::pixelModeFor("cga", true, true));
+  EXPECT_EQ(PixelMode::Sixel, platform::pixelModeFor("vga", false, false));
+  EXPECT_EQ(PixelMode::Sixel, platform::pixelModeFor("", true, true));
+  EXPECT_EQ(PixelMode::Symbols, platform::pixelModeFor("", true, false));
+  EXPECT_EQ(PixelMode::Symbols, platform::pixelModeFor("", false, true));
+  setenv("TERM", "xterm-kitty", 1);
+  EXPECT_EQ(PixelMode::Kitty, platform::pixelModeFor("vga", false, false));
+  EXPECT_EQ(PixelMode::Kitty, platform::pixelModeFor("", true, false));
+  EXPECT_EQ(PixelMode::Symbols, platform::pixelModeFor("cga", true, false));
+  if (term) setenv("TERM", saved.c_str(), 1);
+  else unsetenv("TERM");
+}
+
+}  // namespace
