@@ -61,6 +61,23 @@ std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes() {
   return bytes;
 }
 
+std::vector<int> slotsOldestFirst(RingHeader h) {
+  std::vector<int> slots;
+  const int count = std::clamp(h.count(), 0, kRingSlots);
+  const int first = count == kRingSlots ? h.nextSlot : 1;
+  for (int i = 0; i < count; ++i) slots.push_back((first - 1 + i) % kRingSlots + 1);
+  return slots;
+}
+
+void encodePlayerFile(const PlayerFileContents& contents, std::span<uint8_t, kPlayerFileBytes> bytes) {
+  for (int slot = 1; slot <= kRingSlots; ++slot)
+    std::memcpy(bytes.data() + slot * kSlotSize, &contents.slots[slot], kSlotSize);
+  PlayerHeader buffer;
+  std::memcpy(&buffer, bytes.data() + kHeaderSlot * kSlotSize, kSlotSize);
+  const PlayerHeader header = encodeHeader(buffer, contents.header);
+  std::memcpy(bytes.data() + kHeaderSlot * kSlotSize, &header, kSlotSize);
+}
+
 RingHeader afterAddingRound(RingHeader h) {
   h.nextSlot = static_cast<int16_t>(h.nextSlot + 1 > kRingSlots ? 1 : h.nextSlot + 1);
   h.nextRound20 = static_cast<int16_t>(h.nextRound20 + 1 > 19 ? 20 : h.nextRound20 + 1);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/counted_string.h"
 #include "formats/int16.h"
@@ -78,6 +79,14 @@ std::optional<PlayerFileContents> decodePlayerFile(std::span<const uint8_t> byte
 // The bytes of a new file: the empty record in slots 0..20 and the header
 // 1, 1, 1 after an empty text.
 std::array<uint8_t, kPlayerFileBytes> newPlayerFileBytes();
+
+// The slots that hold the rounds stored, oldest first: 1..count while fewer
+// than 20 are stored, else round the ring from nextSlot, which holds the
+// oldest.
+std::vector<int> slotsOldestFirst(RingHeader h);
+// Puts the table's slots 1..20 and the header values into the bytes of a
+// whole file, leaving slot 0 and the header's first 9 bytes as they are.
+void encodePlayerFile(const PlayerFileContents& contents, std::span<uint8_t, kPlayerFileBytes> bytes);
 
 // The header after one more round was stored in slot nextSlot: nextSlot goes
 // round the ring, nextRound21 stops at 21, nextRound20 at 20.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -210,6 +211,49 @@ bool Real6::operator==(const Real6& other) const {
   for (int i = 0; i < 6; ++i)
     if (bytes[i] != other.bytes[i]) return false;
   return true;
+}
+
+namespace {
+
+// Digits and a power of ten from "%.*e" output, as plain decimal digits
+// while they stay short, else in exponent form.
+std::string decimalText(const char* scientific) {
+  std::string text = scientific;
+  const size_t e = text.find('e');
+  const int power = std::atoi(text.c_str() + e + 1);
+  const bool negative = text[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits.push_back(text[i]);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = negative ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  if (power < -7 || power >= 21) {
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    return out + (power < 0 ? "e-" : "e+") + std::to_string(std::abs(power));
+  }
+  if (power < 0) return out + "0." + std::string(static_cast<size_t>(-power - 1), '0') + digits;
+  if (count <= power + 1) return out + digits + std::string(static_cast<size_t>(power + 1 - count), '0');
+  return out + digits.substr(0, static_cast<size_t>(power + 1)) + "." + digits.substr(static_cast<size_t>(power + 1));
+}
+
+bool sameBytes(const Real6& a, const Real6& b) { return std::equal(a.bytes, a.bytes + 6, b.bytes); }
+
+}  // namespace
+
+std::string shortestDecimal(const Real6& value) {
+  if (value.bytes[0] == 0) return "0";
+  const double v = value.toDouble();  // exact: 40 significant bits
+  char buf[48];
+  // 40 bits need at most 13 significant digits.
+  for (int digits = 1; digits < 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    const std::optional<Real6> back = Real6::parse(buf);
+    if (back && sameBytes(*back, value)) return decimalText(buf);
+  }
+  std::snprintf(buf, sizeof buf, "%.16e", v);
+  return decimalText(buf);
 }
 
 std::string formatFixed2(const Real6& value, int width) {

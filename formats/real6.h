@@ -23,5 +23,10 @@ struct Real6 {
 };
 static_assert(sizeof(Real6) == 6);
 
+// The shortest decimal that parse takes back to these very six bytes (0 for
+// any real of exponent 0): plain digits with a point where needed, or with an
+// exponent ("1.5e+30") for very large and very small values.
+std::string shortestDecimal(const Real6& value);
+
 // The value with two decimals, right-aligned in at least `width` columns.
 std::string formatFixed2(const Real6& value, int width = 4);

@@ -14,6 +14,8 @@ char32_t toUnicode(uint8_t c);
 char toAscii(uint8_t c);
 // The character of the set that shows u, or -1 when the set has none.
 int fromUnicode(char32_t u);
+// Appends the UTF-8 bytes of u.
+void appendUtf8(std::string& out, char32_t u);
 // Text of the set as a terminal shows it: UTF-8, or the ASCII stand-ins when
 // utf8 is false. Line ends and tabs stay as they are.
 std::string toTerminalText(std::string_view text, bool utf8);
