@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 # package: scdoc writes the manual pages, mandoc and man-db check them,
 # dpkg-dev works out the package's dependencies, lintian checks it. cairo
 # draws parvella-data's trend chart, in DejaVu Sans; nlohmann-json writes its
-# JSON; libxml2 reads the chart's SVG back in the tests.
+# JSON; libxml2 reads the chart's SVG back in the tests. CLI11, nlohmann-json
+# and libcsv read parvella-data's arguments, JSON and CSV.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   libsixel-dev
@@ -26,6 +27,8 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   nlohmann-json3-dev
   libxml2-dev
   fonts-dejavu-core
+  libcli11-dev
+  libcsv-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,65 +1,15 @@
 // The installed programs' command line: --help and --version answer and
 // end, anything else is refused with the usage line, and neither starts the
 // program's own work.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "e2e/command_run.h"
 #include "e2e/terminal_harness.h"
 #include "gtest/gtest.h"
 
 namespace e2e {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string readAll(int fd) {
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(fd);
-  return text;
-}
-
-// Runs the installed program in dir with these arguments, its standard
-// input from /dev/null and its output into pipes (or standard output into
-// outFile when one is named).
-Outcome run(const std::string& name, const std::vector<std::string>& args, const std::string& dir,
-            const std::string& outFile = "") {
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    dup2(in, STDIN_FILENO);
-    dup2(outFile.empty() ? out[1] : open(outFile.c_str(), O_WRONLY), STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    close(out[0]);
-    close(err[0]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const std::string program = installedProgram(name);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Outcome r;
-  r.out = readAll(out[0]);
-  r.err = readAll(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
 struct Program {
   const char* installed;  // the name it is run by

@@ -1,0 +1,119 @@
+#include "datatool/data_files.h"
+
+#include <iostream>
+#include <iterator>
+
+#include "datatool/command.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+
+namespace datatool {
+namespace {
+
+constexpr uint16_t kAccessDenied = 5;
+
+void lockOrFail(platform::RecordFile& file, const std::string& path) {
+  try {
+    file.lock();
+  } catch (const platform::RunTimeError& e) {
+    if (e.code != kAccessDenied) throw;
+    throw CommandFailure{kExitLocked, path + ": open in Parvella or a sort program; close it there and try again"};
+  }
+}
+
+void check(int err, const std::string& path, bool writing) {
+  if (err != 0) failOnFile(path, platform::codeForErrno(err, writing));
+}
+
+}  // namespace
+
+void failOnFile(const std::string& path, uint16_t code) {
+  throw CommandFailure{kExitFileError,
+                       path + ": " + platform::errorMessage(code) + " (run-time error " + std::to_string(code) + ")"};
+}
+
+HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing) : path_(path), file_(recordSize) {
+  if (mayBeMissing && !platform::fileExists(path)) return;
+  onFile(path, [&] {
+    file_.assign(path);
+    file_.resetReadOnly();
+    lockOrFail(file_, path);
+  });
+}
+
+std::vector<uint8_t> HeldFile::readAll() {
+  if (!exists()) return {};
+  return onFile(path_, [&] {
+    const auto size = static_cast<size_t>(file_.recordSize());
+    std::vector<uint8_t> bytes(static_cast<size_t>(file_.size()) * size);
+    file_.seek(0);
+    for (size_t at = 0; at < bytes.size(); at += size) file_.read(bytes.data() + at);
+    return bytes;
+  });
+}
+
+void HeldFile::replaceWith(std::span<const uint8_t> bytes) {
+  const std::string work = workPathFor(path_);
+  onFile(work, [&] {
+    try {
+      platform::eraseFileQuietly(work);
+      platform::RecordFile out(file_.recordSize());
+      out.setWriteBehind(true);
+      out.assign(work);
+      out.rewrite();
+      const auto size = static_cast<size_t>(file_.recordSize());
+      for (size_t at = 0; at + size <= bytes.size(); at += size) out.write(bytes.data() + at);
+      out.sync();
+      out.close();
+      platform::replaceFile(work, path_);
+    } catch (...) {
+      platform::eraseFileQuietly(work);
+      throw;
+    }
+  });
+}
+
+std::string workPathFor(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? path.substr(0, dot) : path) + ".$$$";
+}
+
+std::string readInputFile(const std::string& path) {
+  if (path == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  platform::FileSystem& fs = platform::fileSystem();
+  int handle = -1;
+  check(fs.open(path, platform::FileSystem::Mode::ReadOnly, handle), path, false);
+  std::string text;
+  char piece[64 * 1024];
+  for (;;) {
+    size_t got = 0;
+    const int err = fs.read(handle, piece, sizeof piece, got);
+    if (err != 0) {
+      fs.close(handle);
+      check(err, path, false);
+    }
+    text.append(piece, got);
+    if (got < sizeof piece) break;
+  }
+  check(fs.close(handle), path, false);
+  return text;
+}
+
+void writeOutputFile(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::cout.flush();
+    if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
+    return;
+  }
+  platform::FileSystem& fs = platform::fileSystem();
+  int handle = -1;
+  check(fs.open(path, platform::FileSystem::Mode::Create, handle), path, true);
+  const int err = fs.write(handle, text.data(), text.size());
+  const int closed = fs.close(handle);
+  check(err != 0 ? err : closed, path, true);
+}
+
+}  // namespace datatool

@@ -1,0 +1,65 @@
+#pragma once
+// The files the command reads and writes, every call through the platform's
+// file system. A failure ends the command with the file's name and the
+// run-time error's message (exit code 3); a database or player file that
+// Parvella or a sort program holds open ends it with exit code 5.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+
+namespace datatool {
+
+// A database or player file, open and locked while the object lives, so
+// that neither Parvella nor a sort program opens it meanwhile.
+class HeldFile {
+ public:
+  // A missing file is held as missing when mayBeMissing, else an error.
+  HeldFile(const std::string& path, int recordSize, bool mayBeMissing);
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  bool exists() const { return file_.isOpen(); }
+  const std::string& path() const { return path_; }
+  // Every whole record, one after another.
+  std::vector<uint8_t> readAll();
+  // Puts `bytes` (whole records) in the file's place: written under the
+  // work name beside it, synced, and renamed over it in one step, so the
+  // file is the old one or the new one at every moment. The work file is
+  // removed after a failure.
+  void replaceWith(std::span<const uint8_t> bytes);
+
+ private:
+  std::string path_;
+  platform::RecordFile file_;
+};
+
+// The work name beside a data file: its extension (or its end) as ".$$$".
+std::string workPathFor(const std::string& path);
+
+// A whole input file; "-" is standard input.
+std::string readInputFile(const std::string& path);
+// Writes the text to the file (created, or emptied), or to standard output
+// for "-".
+void writeOutputFile(const std::string& path, const std::string& text);
+
+// Runs `step` with a run-time error turned into the command's failure for
+// the file.
+template <class Step>
+auto onFile(const std::string& path, Step&& step) -> decltype(step());
+[[noreturn]] void failOnFile(const std::string& path, uint16_t code);
+
+template <class Step>
+auto onFile(const std::string& path, Step&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const platform::RunTimeError& e) {
+    failOnFile(path, e.code);
+  }
+}
+
+}  // namespace datatool

@@ -1,0 +1,67 @@
+#include "datatool/targets.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/player_file.h"
+
+namespace datatool {
+namespace {
+
+bool endsWithDat(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+  return end == ".dat";
+}
+
+// Upper case as the name window makes it: the letters a-z only.
+std::string upperCaseLetters(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string playerFileName(const std::string& file) {
+  if (file.empty()) throw CommandFailure{kExitUsage, "a player's file or name is needed (see parvella-data --help)"};
+  if (endsWithDat(file)) {
+    if (!isDosFileName(file))
+      throw CommandFailure{kExitUsage, "\"" + file + "\" is not a file name of the data folder"};
+    return file;
+  }
+  const PlayerFileName derived = makePlayerFileName(upperCaseLetters(file));
+  if (derived.fileName == "needname.dat" || !isDosFileName(derived.fileName))
+    throw CommandFailure{kExitUsage, "\"" + file + "\" gives no player's file name"};
+  return derived.fileName;
+}
+
+}  // namespace
+
+FileKind fileKindNamed(const std::string& name) {
+  if (name == "directory") return FileKind::Directory;
+  if (name == "player") return FileKind::Player;
+  return FileKind::Overview;
+}
+
+Target resolveTarget(const Invocation& invocation, FileKind kind, const std::string& file) {
+  switch (kind) {
+    case FileKind::Player: return {kind, dataPath(invocation, playerFileName(file))};
+    case FileKind::Overview:
+    case FileKind::Directory: {
+      const std::string name = !file.empty() ? file : kind == FileKind::Overview ? "OVERVIEW.DAT" : "COURSE.DAT";
+      return {kind, name.front() == '/' ? name : dataPath(invocation, name)};
+    }
+  }
+  return {kind, file};
+}
+
+const formats::Layout& layoutOf(FileKind kind) {
+  switch (kind) {
+    case FileKind::Overview: return formats::overviewLayout();
+    case FileKind::Directory: return formats::directoryLayout();
+    case FileKind::Player: return formats::scoreLayout();
+  }
+  return formats::overviewLayout();
+}
+
+}  // namespace datatool

@@ -1,0 +1,133 @@
+// parvella-data as installed: its command line, its exit codes and what it
+// writes, with the data files built byte by byte here.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e/command_run.h"
+#include "e2e/terminal_harness.h"
+#include "gtest/gtest.h"
+
+namespace e2e {
+namespace {
+
+Outcome data(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
+  return run("parvella-data", args, dir.path(), "", input);
+}
+
+std::string text(const std::string& s, size_t capacity) {
+  std::string out(1, static_cast<char>(s.size()));
+  return out + s + std::string(capacity - s.size(), '\0');
+}
+std::string int16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+// A 6-byte real from its exponent byte and fraction bytes, as written.
+std::string real6(std::vector<uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+const std::string kZero = real6({0, 0, 0, 0, 0, 0});
+const std::string kTwelveFifty = real6({0x84, 0, 0, 0, 0, 0x48});  // 12.5
+
+std::string overview(const std::string& name, const std::string& rate, int par, const std::string& comment) {
+  std::string r = text(name, 50) + text("Shop", 12) + text("", 12);
+  for (int i = 0; i < 8; ++i) r += i == 0 ? rate : kZero;
+  r += int16(par) + int16(6800) + text(comment, 65);
+  for (int i = 0; i < 3; ++i) r += text("", 65);
+  return r;
+}
+std::string deletedOverview() {
+  std::string r = text(" ", 50) + text(" ", 12) + text(" ", 12) + std::string(52, '\0');
+  for (int i = 0; i < 4; ++i) r += text(" ", 65);
+  return r;
+}
+
+// One line on standard error, nothing on standard output.
+void expectOneLineError(const Outcome& r, int status, const std::string& start) {
+  EXPECT_EQ(status, r.status) << r.err;
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(0u, r.err.rfind("parvella-data: " + start, 0)) << r.err;
+  EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+}
+
+TEST(DataCommandLine, VersionAndHelp) {
+  TempDir dir;
+  Outcome v = data(dir, {"--version"});
+  EXPECT_EQ(0, v.status);
+  EXPECT_EQ("parvella-data " PARVELLA_VERSION "\n", v.out);
+  Outcome h = data(dir, {"--help"});
+  EXPECT_EQ(0, h.status);
+  EXPECT_NE(std::string::npos, h.out.find("--data DIR")) << h.out;
+  for (const char* sub : {"export"}) {
+    EXPECT_NE(std::string::npos, h.out.find(std::string("\n  ") + sub + " ")) << h.out;
+    Outcome s = data(dir, {sub, "--help"});
+    EXPECT_EQ(0, s.status) << sub;
+    EXPECT_NE(std::string::npos, s.out.find(std::string("Usage: parvella-data ") + sub)) << s.out;
+  }
+}
+
+TEST(DataCommandLine, UsageErrorsGiveOneLineAndCode2) {
+  TempDir dir;
+  dir.write("OVERVIEW.DAT", overview("A", kZero, 72, ""));
+  const std::vector<std::vector<std::string>> refused = {
+      {}, {"frobnicate"}, {"export"}, {"export", "scores"}, {"export", "overview", "--format", "xml"},
+      {"--data", "no-such-folder", "export", "overview"}, {"export", "overview", "--no-such-option"},
+      {"export", "player"}, {"export", "player", "   "}, {"export", "player", "../X.dat"}};
+  for (const auto& args : refused) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    expectOneLineError(data(dir, args), 2, "");
+  }
+}
+
+TEST(DataExport, OverviewAsCsvAndJson) {
+  TempDir dir;
+  dir.write("OVERVIEW.DAT", overview("Pebble \"Beach\", CA", kTwelveFifty, 72, "caf\x82") + deletedOverview());
+  Outcome csv = data(dir, {"export", "overview"});
+  EXPECT_EQ(0, csv.status) << csv.err;
+  EXPECT_EQ(
+      "\"course_name\",\"pro_shop\",\"club_house\",\"week_day_rate_9\",\"week_day_rate_18\",\"weekend_rate_9\","
+      "\"weekend_rate_18\",\"power_cart_rate_9\",\"power_cart_rate_18\",\"pull_cart_rate_9\",\"pull_cart_rate_18\","
+      "\"par\",\"yardage\",\"comments_1\",\"comments_2\",\"comments_3\",\"comments_4\",\"deleted\"\r\n"
+      "\"Pebble \"\"Beach\"\", CA\",\"Shop\",\"\",12.5,0,0,0,0,0,0,0,72,6800,\"caf\xC3\xA9\",\"\",\"\",\"\",false\r\n"
+      "\" \",\" \",\" \",0,0,0,0,0,0,0,0,0,0,\" \",\" \",\" \",\" \",true\r\n",
+      csv.out);
+  Outcome skipped = data(dir, {"export", "overview", "--skip-deleted"});
+  EXPECT_EQ(std::string::npos, skipped.out.find("true")) << skipped.out;
+  Outcome json = data(dir, {"export", "overview", "--format", "json"});
+  EXPECT_EQ(0, json.status) << json.err;
+  EXPECT_EQ(0u, json.out.find("[\n  {\"course_name\": \"Pebble \\\"Beach\\\", CA\", \"pro_shop\": \"Shop\""))
+      << json.out;
+  EXPECT_NE(std::string::npos, json.out.find("\"week_day_rate_9\": 12.5, ")) << json.out;
+  EXPECT_NE(std::string::npos, json.out.find("\"comments_1\": \"caf\xC3\xA9\"")) << json.out;
+  EXPECT_TRUE(json.out.ends_with("\"deleted\": true}\n]\n")) << json.out;
+}
+
+TEST(DataExport, ToAFileInAnotherDataFolder) {
+  TempDir dir;
+  TempDir elsewhere;
+  elsewhere.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
+  Outcome r = data(dir, {"--data", elsewhere.path(), "export", "overview", "--output", "out.csv"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.out);
+  EXPECT_NE(std::string::npos, dir.read("out.csv").find("\"A\",\"Shop\",\"\",0,")) << dir.read("out.csv");
+  // --data also after the subcommand.
+  EXPECT_EQ(0, data(dir, {"export", "overview", "--data", elsewhere.path()}).status);
+}
+
+TEST(DataExport, AMissingFileGivesCode3) {
+  TempDir dir;
+  expectOneLineError(data(dir, {"export", "directory"}), 3, "COURSE.DAT: File not found");
+}
+
+TEST(DataExport, AFileHeldOpenByParvellaGivesCode5) {
+  TempDir dir;
+  dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
+  const int fd = open((dir.path() + "/OVERVIEW.DAT").c_str(), O_RDWR);
+  ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
+  expectOneLineError(data(dir, {"export", "overview"}), 5, "OVERVIEW.DAT: open in Parvella");
+  close(fd);
+  EXPECT_EQ(0, data(dir, {"export", "overview"}).status);
+}
+
+}  // namespace
+}  // namespace e2e
