@@ -1,6 +1,7 @@
 #include "formats/real6.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,23 @@ std::optional<Real6> nearest(bool negative, const std::string& digits, int power
   return pack(negative, mantissa, exponent, std::source_location::current());
 }
 
+// The nearest Real6 through the text's nearest double, when that is sure to
+// be the same: the double lies strictly between two halfway points of the
+// Real6 (a halfway point is itself a double, so the text lies on the same
+// side of it) and well inside the range. Nothing when it is not sure.
+std::optional<Real6> nearestThroughDouble(std::string_view text) {
+  double d = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || end != text.data() + text.size() || d == 0) return std::nullopt;
+  int exp2;
+  const double m = std::frexp(std::fabs(d), &exp2);
+  if (exp2 < -120 || exp2 > 120) return std::nullopt;
+  const auto bits = static_cast<uint64_t>(std::ldexp(m, 53));  // the double's 53 bits
+  constexpr uint64_t kBelow = (uint64_t{1} << 13) - 1;      // the bits below a Real6's 40
+  if ((bits & kBelow) == uint64_t{1} << 12) return std::nullopt;
+  return Real6::fromDouble(d);
+}
+
 }  // namespace
 
 double Real6::toDouble() const {
@@ -203,6 +221,9 @@ std::optional<Real6> Real6::parse(const std::string& text) {
     power10 += minus ? -e : e;
   }
   if (i != n) return std::nullopt;
+  std::string_view number(text);
+  number.remove_prefix(number.find_first_not_of(" +"));
+  if (std::optional<Real6> quick = nearestThroughDouble(number)) return quick;
   return nearest(negative, digits, power10);
 }
 
@@ -240,6 +261,27 @@ std::string decimalText(const char* scientific) {
 
 bool sameBytes(const Real6& a, const Real6& b) { return std::equal(a.bytes, a.bytes + 6, b.bytes); }
 
+// Whether the decimal text, taken back by parse, gives `value`: it must lie
+// within half a unit of the last place of value's 40 bits (on the edge, the
+// rounding to even decides). The bounds are exact doubles and the text's
+// double is its nearest, so only a text whose double is a bound itself
+// needs the exact conversion.
+bool givesBack(const char* text, const char* end, const Real6& value, double v) {
+  double d = 0;
+  std::from_chars(text, end, d);
+  int exp2;
+  std::frexp(v, &exp2);
+  const double halfUnit = std::ldexp(1.0, exp2 - kFractionBits - 2);
+  // Just above a power of two the reals below it lie twice as close.
+  const bool powerOfTwo = std::frexp(v, &exp2) == 0.5 || std::frexp(v, &exp2) == -0.5;
+  const double lo = std::fabs(v) - (powerOfTwo ? halfUnit / 2 : halfUnit), hi = std::fabs(v) + halfUnit;
+  const double a = std::fabs(d);
+  if ((d < 0) != (v < 0) || a < lo || a > hi) return false;
+  if (a > lo && a < hi) return true;
+  const std::optional<Real6> back = Real6::parse(std::string(text, end));
+  return back && sameBytes(*back, value);
+}
+
 }  // namespace
 
 std::string shortestDecimal(const Real6& value) {
@@ -247,13 +289,11 @@ std::string shortestDecimal(const Real6& value) {
   const double v = value.toDouble();  // exact: 40 significant bits
   char buf[48];
   // 40 bits need at most 13 significant digits.
-  for (int digits = 1; digits < 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
-    const std::optional<Real6> back = Real6::parse(buf);
-    if (back && sameBytes(*back, value)) return decimalText(buf);
+  for (int digits = 1;; ++digits) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1);
+    *end = '\0';
+    if (digits == 17 || givesBack(buf, end, value, v)) return decimalText(buf);
   }
-  std::snprintf(buf, sizeof buf, "%.16e", v);
-  return decimalText(buf);
 }
 
 std::string formatFixed2(const Real6& value, int width) {
