@@ -8,16 +8,16 @@
 namespace datatool {
 
 void addExportCommand(CLI::App& app, Invocation& invocation);
-
-
+void addImportCommand(CLI::App& app, Invocation& invocation);
+void addCheckCommand(CLI::App& app, Invocation& invocation);
 
 namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr AddCommand kCommands[] = {
     addExportCommand,
-
-
+    addImportCommand,
+    addCheckCommand,
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

@@ -41,6 +41,16 @@ HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing) :
   });
 }
 
+int64_t HeldFile::bytesOnDisk() {
+  if (!exists()) return 0;
+  return onFile(path_, [&] {
+    platform::RecordFile bytes(1);
+    bytes.assign(path_);
+    bytes.resetReadOnly();
+    return bytes.size();
+  });
+}
+
 std::vector<uint8_t> HeldFile::readAll() {
   if (!exists()) return {};
   return onFile(path_, [&] {

@@ -24,6 +24,8 @@ class HeldFile {
   HeldFile& operator=(const HeldFile&) = delete;
 
   bool exists() const { return file_.isOpen(); }
+  // The file's length in bytes, a part of a record at the end included.
+  int64_t bytesOnDisk();
   const std::string& path() const { return path_; }
   // Every whole record, one after another.
   std::vector<uint8_t> readAll();
