@@ -213,6 +213,7 @@ void CursesConsole::resized() {
   clearok(curscr, TRUE);
   shownValid_ = false;
   noticeShown_ = false;
+  if (redrawOther_ && redrawOther_()) return;
   if (haveLast_) present(last_);
 }
 

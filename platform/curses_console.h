@@ -4,6 +4,7 @@
 // and decoded into DOS key codes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,10 @@ class CursesConsole final : public Console {
   void typed(const char* bytes, size_t n) { unread_.append(bytes, n); }
   // Something else wrote on the screen: the next present draws it all afresh.
   void screenOverwritten();
+  // Asked first when the terminal changes size: true when something else
+  // shows on the screen now (the graphics) and has drawn itself afresh, so
+  // the page is not drawn.
+  void onResize(std::function<bool()> redrawOther) { redrawOther_ = std::move(redrawOther); }
 
  private:
   enum class Palette { Mono, Eight, Sixteen };
@@ -74,6 +79,7 @@ class CursesConsole final : public Console {
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;  // what curs_set was last given
   int cursorStyle_ = -1;       // the DECSCUSR style last sent
+  std::function<bool()> redrawOther_;
 };
 
 }  // namespace platform

@@ -194,6 +194,7 @@ void installGraphics(bool wanted) {
       [console] {
         if (console) console->screenOverwritten();
       });
+  if (console) console->onResize([graphics = t.graphics.get()] { return graphics->redraw(); });
   machine().graphics = t.graphics.get();
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cell_picture.h"
 #include "platform/curses_console.h"
 #include "platform/standard_terminal.h"
 
@@ -92,6 +93,10 @@ std::vector<uint8_t> rgbOf(const Framebuffer& picture) {
   return rgb;
 }
 
+PixelPicture pixelsOf(const Framebuffer& picture, const std::vector<uint8_t>& rgb) {
+  return {.width = picture.width, .height = picture.height, .format = PixelFormat::Rgb, .bytes = rgb.data()};
+}
+
 // Each row placed by itself: the terminal's line ends may not return.
 std::string placedRows(const std::string& rows) {
   std::string out;
@@ -106,6 +111,21 @@ std::string placedRows(const std::string& rows) {
   return out;
 }
 
+// ESC [ ... m for a PC colour on black.
+std::string colorSequence(uint8_t color) {
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return "\x1b[0;" + std::to_string((color & 8 ? 90 : 30) + kAnsi[color & 7]) + ";40m";
+}
+
+// Characters over the symbols, each at its own place.
+std::string charactersOver(const std::vector<CellText>& texts) {
+  std::string out;
+  for (const CellText& t : texts)
+    out += "\x1b[" + std::to_string(t.row + 1) + ";" + std::to_string(t.column + 1) + "H" + colorSequence(t.color) +
+           t.text;
+  return out + "\x1b[0m";
+}
+
 // The image centred in the request's cells, black around it.
 std::string centredImage(const std::string& image, const PixelRequest& r, PixelSize size) {
   int column = (r.columns * r.cellWidth - size.width) / 2 / r.cellWidth;
@@ -118,12 +138,15 @@ std::string centredImage(const std::string& image, const PixelRequest& r, PixelS
 
 std::string TerminalGraphics::encode(const Framebuffer& picture) {
   const PixelRequest request = requestFor(cells());
+  if (output_ == PixelMode::Symbols) {
+    const CellPicture inCells = cellPicture(picture, request.columns, request.rows, utf8_);
+    const std::vector<uint8_t> rgb = rgbOf(inCells.symbols);
+    return placedRows(encodePicture(pixelsOf(inCells.symbols, rgb), request)) + charactersOver(inCells.texts);
+  }
   const std::vector<uint8_t> rgb = rgbOf(picture);
-  const PixelPicture pixels{.width = picture.width, .height = picture.height, .format = PixelFormat::Rgb,
-                            .bytes = rgb.data()};
-  const std::string image = encodePicture(pixels, request);
+  const std::string image = encodePicture(pixelsOf(picture, rgb), request);
   switch (output_) {
-    case PixelMode::Symbols: return placedRows(image);
+    case PixelMode::Symbols: return image;
     case PixelMode::Sixel: return centredImage(image, request, fittedSize(picture.width, picture.height, request));
     case PixelMode::Kitty: return "\x1b[H" + image;
   }
@@ -132,11 +155,17 @@ std::string TerminalGraphics::encode(const Framebuffer& picture) {
 
 void TerminalGraphics::show(const Framebuffer& picture) {
   if (!active_) return;
-  if (picture.width == lastShown_.width && picture.height == lastShown_.height &&
-      picture.pixels == lastShown_.pixels)
-    return;
+  if (picture == lastShown_) return;
   lastShown_ = picture;
   send(encode(picture));
+}
+
+bool TerminalGraphics::redraw() {
+  if (!active_) return false;
+  if (output_ == PixelMode::Kitty) send(kDeleteKittyImages);
+  send("\x1b[0m\x1b[H\x1b[2J");
+  if (lastShown_.width > 0) send(encode(lastShown_));
+  return true;
 }
 
 void TerminalGraphics::end() {

@@ -26,6 +26,9 @@ class TerminalGraphics final : public Display {
   void begin(int width, int height) override;
   void show(const Framebuffer& picture) override;
   void end() override;
+  // Draws the picture shown afresh at the terminal's size now (after it
+  // changed); false when graphics are not active.
+  bool redraw();
 
   // How long detection waits for the terminal's answer.
   static constexpr int kAnswerTimeoutMs = 100;

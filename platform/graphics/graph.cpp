@@ -266,10 +266,14 @@ void line(int x1, int y1, int x2, int y2) {
 }
 
 void rectangle(int left, int top, int right, int bottom) {
+  State& s = state();
+  if (!s.active) return;
   line(left, top, right, top);
   line(right, top, right, bottom);
   line(right, bottom, left, bottom);
   line(left, bottom, left, top);
+  s.picture.outlines.push_back({std::min(left, right), std::min(top, bottom), std::max(left, right),
+                                std::max(top, bottom), static_cast<uint8_t>(s.color)});
 }
 
 void setTextJustify(int horizontal, int vertical) {
@@ -307,21 +311,25 @@ int textHeight(std::string_view) {
   return f ? static_cast<int>(std::lround(f->capHeight() * textScale(*f))) : 0;
 }
 
-void outTextXY(int x, int y, std::string_view text) {
-  State& s = state();
-  const StrokeFont* f = strokesOf(s.text.font);
-  if (!s.active || f == nullptr) return;
-  const double k = textScale(*f);
-  const int width = textWidth(text), height = textHeight(text);
-  const bool vertical = s.text.direction == kVertDir;
-  // The text's box on the screen: along x its width (its height when it
-  // runs upwards), along y the other.
-  int boxW = vertical ? height : width, boxH = vertical ? width : height;
-  int left = s.text.horizontal == kLeftText ? x : s.text.horizontal == kCenterText ? x - boxW / 2 : x - boxW;
-  int top = s.text.vertical == kTopText ? y : s.text.vertical == kCenterText ? y - boxH / 2 : y - boxH;
+namespace {
+
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  void add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+};
+
+// Where a text's strokes go: its box's top left and height on the screen,
+// its direction, and pixels per design unit.
+struct TextPlace {
+  int left, top, boxH;
+  bool vertical;
+  double scale;
   // Design units (u along the text from its start, v down from the
   // capitals' top) to a pixel.
-  auto toScreen = [&](double u, double v, int& px, int& py) {
+  void toScreen(double u, double v, int& px, int& py) const {
     if (vertical) {
       px = left + static_cast<int>(std::lround(v));
       py = top + boxH - static_cast<int>(std::lround(u));
@@ -329,28 +337,60 @@ void outTextXY(int x, int y, std::string_view text) {
       px = left + static_cast<int>(std::lround(u));
       py = top + static_cast<int>(std::lround(v));
     }
-  };
+  }
+};
+
+// Draws the text's strokes; returns the box of their ink.
+Ink strokeText(const StrokeFont& f, std::string_view text, const TextPlace& place) {
+  Ink ink;
   int pen = 0;  // design units advanced so far
   for (unsigned char c : text) {
-    const StrokeGlyph& g = f->glyph(c);
+    const StrokeGlyph& g = f.glyph(c);
     bool down = false;
     int lastX = 0, lastY = 0;
     for (int i = 0; i < g.count; ++i) {
-      int gx = f->points[2 * (g.first + i)], gy = f->points[2 * (g.first + i) + 1];
+      int gx = f.points[2 * (g.first + i)], gy = f.points[2 * (g.first + i) + 1];
       if (gx == kPenUp) {
         down = false;
         continue;
       }
       int px, py;
-      toScreen((pen + gx - g.left) * k, (gy - f->capTop) * k, px, py);
-      if (down) line(lastX, lastY, px, py);
+      place.toScreen((pen + gx - g.left) * place.scale, (gy - f.capTop) * place.scale, px, py);
+      if (down) {
+        line(lastX, lastY, px, py);
+        ink.add(lastX, lastY);
+        ink.add(px, py);
+      }
       lastX = px;
       lastY = py;
       down = true;
     }
-    if (g.count == 1) line(lastX, lastY, lastX, lastY);
+    if (g.count == 1) {
+      line(lastX, lastY, lastX, lastY);
+      ink.add(lastX, lastY);
+    }
     pen += g.right - g.left;
   }
+  return ink;
+}
+
+}  // namespace
+
+void outTextXY(int x, int y, std::string_view text) {
+  State& s = state();
+  const StrokeFont* f = strokesOf(s.text.font);
+  if (!s.active || f == nullptr) return;
+  const int width = textWidth(text), height = textHeight(text);
+  const bool vertical = s.text.direction == kVertDir;
+  // The text's box on the screen: along x its width (its height when it
+  // runs upwards), along y the other.
+  int boxW = vertical ? height : width, boxH = vertical ? width : height;
+  int left = s.text.horizontal == kLeftText ? x : s.text.horizontal == kCenterText ? x - boxW / 2 : x - boxW;
+  int top = s.text.vertical == kTopText ? y : s.text.vertical == kCenterText ? y - boxH / 2 : y - boxH;
+  Ink ink = strokeText(*f, text, TextPlace{left, top, boxH, vertical, textScale(*f)});
+  if (!vertical)
+    s.picture.labels.push_back({std::string(text), static_cast<uint8_t>(s.color), left + boxW / 2, top + boxH / 2,
+                                height, ink.left, ink.top, ink.right, ink.bottom});
 }
 
 const Framebuffer& framebuffer() { return state().picture; }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,25 +47,6 @@ TEST_F(TitleScreenTest, CgaInCellsThenTheMainMenuAfterOneKey) {
   EXPECT_TRUE(shows(34, 3, "Main Menu", 10, 1));
 }
 
-// A terminal that never answers the device-attributes query gets cells
-// after the query's short wait.
-TEST_F(TitleScreenTest, NoAnswerToTheQueryMeansCells) {
-  term.setAnswering(false);
-  term.keepOutput();
-  start({});
-  passWithOneKey();
-  EXPECT_NE(term.output().find("\x1b[c"), std::string::npos);  // it asked
-  EXPECT_EQ(term.output().find("\x1bP"), std::string::npos);    // and sent no sixels
-}
-
-// A key typed before the picture is drawn still ends the title screen.
-TEST_F(TitleScreenTest, AKeyTypedWhileTheTerminalIsAskedEndsIt) {
-  term.setAnswering(false);
-  start({});
-  term.send(" ");
-  ASSERT_TRUE(reachMainMenu(term)) << term.dump();
-}
-
 // The first sixel image sent (DCS ... ST), empty when none came.
 std::string firstSixels(const std::string& out) {
   size_t start = out.find("\x1bP");
@@ -92,6 +74,125 @@ std::pair<int, int> sixelRaster(const std::string& sixels) {
   int a = 0, b = 0, w = 0, h = 0;
   if (q == std::string::npos || std::sscanf(sixels.c_str() + q + 1, "%d;%d;%d;%d", &a, &b, &w, &h) != 4) return {};
   return {w, h};
+}
+
+// The column from which text shows on row, or 0.
+int columnOf(const Terminal& t, int row, const std::string& text) {
+  for (int col = 1; col <= t.columns(); ++col)
+    if (t.hasText(col, row, text)) return col;
+  return 0;
+}
+
+// The title in cells as it reads: the double frame in yellow box characters
+// (ASCII where the locale has no UTF-8), the three small texts as characters
+// in their colours, centred on their rows, the Gothic name in green symbols,
+// and no colour anywhere that the picture does not hold.
+class TitleInCellsTest : public TitleScreenTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TitleInCellsTest, FrameAndTextsAreCharacters) {
+  const bool utf8 = GetParam();
+  std::vector<std::string> env{"PARVELLA_GRAPHICS=cga"};
+  if (!utf8) env.push_back("LC_ALL=C");
+  start(env);
+  ASSERT_TRUE(term.waitFor([&] { return titleScreenShown(term); }, 5000)) << term.dump();
+  term.waitQuiet(100);
+  constexpr int kYellow = 14, kGreen = 2, kRed = 4;
+  const std::string corner = utf8 ? "\u2554" : "+", across = utf8 ? "\u2550" : "=", down = utf8 ? "\u2551" : "|";
+  EXPECT_TRUE(shows(1, 1, corner, kYellow, 0));
+  EXPECT_TRUE(shows(2, 1, across, kYellow, 0));
+  EXPECT_TRUE(shows(40, 25, across, kYellow, 0));
+  EXPECT_TRUE(shows(1, 13, down, kYellow, 0));
+  EXPECT_TRUE(shows(80, 13, down, kYellow, 0));
+  EXPECT_TRUE(shows(80, 25, utf8 ? "\u255D" : "+", kYellow, 0));
+  struct Text {
+    int row;
+    const char* text;
+    int color;
+  } texts[] = {{10, "Golf Course Database & Handicap Calculation Program", kGreen},
+               {18, "Release 1.00", kGreen},
+               {24, "<Press any key to continue>", kRed}};
+  for (const Text& t : texts) {
+    const int length = static_cast<int>(std::string(t.text).size());
+    const int col = columnOf(term, t.row, t.text);
+    ASSERT_GT(col, 0) << t.text << "\n" << term.dump();
+    EXPECT_NEAR(col - 1 + length / 2.0, 40, 1.5) << t.text;  // centred
+    EXPECT_TRUE(shows(col, t.row, t.text, t.color, 0));
+  }
+  std::set<int> pictureColors{0, kGreen, kRed, kYellow};
+  int gothic = 0;
+  for (int row = 1; row <= Terminal::kRows; ++row)
+    for (int col = 1; col <= Terminal::kColumns; ++col) {
+      Cell c = term.cell(col, row);
+      bool blank = c.ch == U' ' || c.ch == U'\u2800';
+      if (!blank) {
+        EXPECT_EQ(pictureColors.count(c.fg), 1u) << col << "," << row << " is " << c.fg;
+      }
+      EXPECT_EQ(pictureColors.count(c.bg), 1u) << col << "," << row << " is on " << c.bg;
+      if (!blank && row >= 5 && row <= 9 && c.fg == kGreen) ++gothic;
+      if (!utf8) {
+        EXPECT_LT(c.ch, 0x80u) << col << "," << row;
+      }
+    }
+  EXPECT_GE(gothic, 15) << "the Gothic name\n" << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TitleInCellsTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Utf8" : "Ascii"); });
+
+// A resize while the title shows draws it afresh at the new size, larger or
+// smaller, its frame on the new edges and its prompt on the row above the last.
+TEST_F(TitleScreenTest, AResizeRedrawsTheTitleInCells) {
+  start({"PARVELLA_GRAPHICS=cga"});
+  ASSERT_TRUE(term.waitFor([&] { return titleScreenShown(term); }, 5000)) << term.dump();
+  term.waitQuiet(50);
+  const std::string prompt = "<Press any key to continue>";
+  for (auto [columns, rows] : {std::pair{100, 30}, std::pair{70, 20}}) {
+    term.resize(columns, rows);
+    ASSERT_TRUE(term.waitFor([&] { return term.hasText(columns, rows, "\u255D") && term.hasText(1, 1, "\u2554") &&
+                                          columnOf(term, rows - 1, prompt) > 0; },
+                             5000))
+        << columns << "x" << rows << "\n" << term.dump();
+    EXPECT_TRUE(shows(columns, 1, "\u2557", 14, 0));
+    EXPECT_NEAR(columnOf(term, rows - 1, prompt) - 1 + 13.5, columns / 2.0, 1.5);
+  }
+  term.resize(80, 25);
+  term.send(" ");
+  ASSERT_TRUE(term.waitFor([&] { return mainMenuShown(term); }, 5000)) << term.dump();
+}
+
+// In sixels a resize sends the picture again, at the largest 4:3 area of the
+// new size.
+TEST_F(TitleScreenTest, AResizeSendsTheSixelsAgainAtTheNewSize) {
+  term.cellWidth = 10;
+  term.cellHeight = 20;
+  term.keepOutput();
+  start({"PARVELLA_GRAPHICS=vga"});
+  ASSERT_TRUE(term.waitFor([&] { return !firstSixels(term.output()).empty(); }, 5000));
+  term.waitQuiet(100);
+  EXPECT_EQ(sixelRaster(firstSixels(term.output())), (std::pair<int, int>{640, 480}));
+  const size_t before = term.output().size();
+  term.resize(100, 31);  // 1000 x 600 pixels above the last row
+  ASSERT_TRUE(term.waitFor([&] { return !firstSixels(term.output().substr(before)).empty(); }, 5000));
+  EXPECT_EQ(sixelRaster(firstSixels(term.output().substr(before))), (std::pair<int, int>{800, 600}));
+}
+
+// A terminal that never answers the device-attributes query gets cells
+// after the query's short wait.
+TEST_F(TitleScreenTest, NoAnswerToTheQueryMeansCells) {
+  term.setAnswering(false);
+  term.keepOutput();
+  start({});
+  passWithOneKey();
+  EXPECT_NE(term.output().find("\x1b[c"), std::string::npos);  // it asked
+  EXPECT_EQ(term.output().find("\x1bP"), std::string::npos);    // and sent no sixels
+}
+
+// A key typed before the picture is drawn still ends the title screen.
+TEST_F(TitleScreenTest, AKeyTypedWhileTheTerminalIsAskedEndsIt) {
+  term.setAnswering(false);
+  start({});
+  term.send(" ");
+  ASSERT_TRUE(reachMainMenu(term)) << term.dump();
 }
 
 // Forced VGA on a terminal not known for kitty images: sixels, and a

@@ -136,6 +136,41 @@ TEST_F(GraphTest, RectangleIsItsOutlineInTheDrawingColour) {
   EXPECT_EQ(p.at(1, 1), 0);
 }
 
+// Beside the pixels the picture keeps what was drawn: each rectangle's
+// sides and colour, and each text running left to right with its middle,
+// its capitals' height and its ink; setting the mode again drops them.
+TEST_F(GraphTest, RectanglesAndTextsAreKeptBesideThePixels) {
+  start();
+  graph::setColor(14);
+  graph::rectangle(30, 25, 10, 20);
+  graph::setColor(4);
+  graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  graph::setTextJustify(graph::kCenterText, graph::kCenterText);
+  graph::outTextXY(319, 139, "Release 1.00");
+  graph::setColor(5);
+  graph::setTextStyle(graph::kSmallFont, graph::kVertDir, 4);
+  graph::outTextXY(100, 100, "up");
+  const platform::Framebuffer& p = graph::framebuffer();
+  ASSERT_EQ(p.outlines.size(), 1u);
+  EXPECT_EQ(p.outlines[0], (platform::Outline{10, 20, 30, 25, 14}));
+  ASSERT_EQ(p.labels.size(), 1u);  // the upward text is pixels only
+  const platform::Label& l = p.labels[0];
+  EXPECT_EQ(l.text, "Release 1.00");
+  EXPECT_EQ(l.color, 4);
+  EXPECT_NEAR(l.middleX, 319, 1);
+  EXPECT_NEAR(l.middleY, 139, 1);
+  graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  EXPECT_EQ(l.capHeight, graph::textHeight("Release 1.00"));
+  Ink ink = inkOf(4);
+  EXPECT_EQ(l.inkLeft, ink.left);
+  EXPECT_EQ(l.inkTop, ink.top);
+  EXPECT_EQ(l.inkRight, ink.right);
+  EXPECT_EQ(l.inkBottom, ink.bottom);
+  graph::setGraphMode(graph::getGraphMode());
+  EXPECT_TRUE(graph::framebuffer().outlines.empty());
+  EXPECT_TRUE(graph::framebuffer().labels.empty());
+}
+
 TEST_F(GraphTest, SizeFourIsTheDesignHeightAndSizeNScalesByNOverFour) {
   start();
   struct Case {
