@@ -268,9 +268,44 @@ void putCapability(const char* s) {
   if (s && s != reinterpret_cast<const char*>(-1)) putp(s);
 }
 
-// The final page on the normal screen as plain text, the cursor where the
-// page has it, so the shell's prompt comes where the program left it.
-void leavePage(const VideoPage& page) {
+// ESC sequences for a page attribute's colours from the terminal's
+// description: the PC colour numbers in curses' numbering, the bright ones
+// as the colours above 7 or, with eight colours, in bold.
+std::string colorCapabilities(uint8_t attr) {
+  constexpr int kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  const int fg = attr & 15, bg = (attr >> 4) & 7;
+  std::string out;
+  appendCapability(out, capability("sgr0"));
+  const bool sixteen = tigetnum(const_cast<char*>("colors")) >= 16;
+  if (fg & 8 && !sixteen) appendCapability(out, capability("bold"));
+  if (const char* setaf = capability("setaf"); setaf && setaf != reinterpret_cast<const char*>(-1))
+    appendCapability(out, tiparm(setaf, kCursesColor[fg & 7] + (sixteen ? (fg & 8) : 0)));
+  if (const char* setab = capability("setab"); setab && setab != reinterpret_cast<const char*>(-1))
+    appendCapability(out, tiparm(setab, kCursesColor[bg]));
+  return out;
+}
+
+// Cells first..last of a page row in their page colours where the terminal
+// shows colours, then its own colours again.
+void putPageText(const VideoPage& page, int row, int first, int last, bool utf8, bool colored) {
+  std::string out;
+  int attr = -1;
+  for (int col = first; col <= last; ++col) {
+    const uint8_t c = page.charAt(col, row);
+    if (colored && page.attrAt(col, row) != attr) {
+      attr = page.attrAt(col, row);
+      out += colorCapabilities(static_cast<uint8_t>(attr));
+    }
+    out += cp437::toTerminalText(std::string(1, c == 0 ? ' ' : static_cast<char>(c)), utf8);
+  }
+  if (colored) appendCapability(out, capability("sgr0"));
+  std::fputs(out.c_str(), stdout);
+}
+
+// The final page on the normal screen, the cursor where the page has it, so
+// the shell's prompt comes where the program left it.
+void leavePage(const VideoPage& page, bool colored) {
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* cup = capability("cup");
   bool addressable = cup && cup != reinterpret_cast<const char*>(-1);
@@ -293,7 +328,7 @@ void leavePage(const VideoPage& page) {
     }
     if (addressable) {
       putp(tiparm(cup, row, first));
-      std::fputs(cp437::toTerminalText(text, utf8).c_str(), stdout);
+      putPageText(page, row, first, last, utf8, colored);
     } else {
       std::fputs((std::string(static_cast<size_t>(first), ' ') + cp437::toTerminalText(text, utf8) + "\n").c_str(), stdout);
     }
@@ -314,8 +349,9 @@ void leavePage(const VideoPage& page) {
 
 void finishNormally() {
   if (!term().active) return;
+  const bool colored = term().console && term().console->colors() == ColorCapability::Color;
   leaveCurses();
-  leavePage(machine().page);
+  leavePage(machine().page, colored);
 }
 
 void atExit() { finishNormally(); }

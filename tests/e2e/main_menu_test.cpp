@@ -160,6 +160,8 @@ TEST_F(MainMenuTest, EscThenYLeavesWithTheClosingLine) {
   // The closing screen stays on the normal screen, nothing else on it, and
   // the shell's prompt comes at column 10 of row 5.
   EXPECT_TRUE(term.hasText(18, 2, "Thank you for using \"PARVELLA\" ")) << term.dump();
+  // In white on black, the page's colours, not the terminal's own.
+  EXPECT_TRUE(shows(18, 2, "Thank you for using \"PARVELLA\"", 15, 0));
   for (int row = 1; row <= Terminal::kRows; ++row) {
     if (row == 2) continue;
     EXPECT_EQ(term.row(row), std::string(80, ' ')) << "row " << row << "\n" << term.dump();
