@@ -1,8 +1,9 @@
 #pragma once
 // Graphics on a real terminal: the picture in the terminal's own pixels
 // (sixel, or the kitty graphics protocol) where it shows pixels, and in
-// character cells of block and braille symbols everywhere else, encoded by
-// libchafa. The terminal's answer to a device-attributes query, together
+// character cells everywhere else, its lines and small texts as characters
+// (platform/cell_picture.h) and the rest in block and braille symbols,
+// encoded by platform/pixel_encoder.h. The terminal's answer to a device-attributes query, together
 // with what chafa knows of the terminal, tells which; PARVELLA_GRAPHICS=vga
 // or =cga decides instead.
 #include <cstddef>
