@@ -174,29 +174,35 @@ int appendSixels(char* data, int size, void* out) {
   return 0;
 }
 
-// Sixels whose registers are the 16 PC colours, every pixel the nearest.
-std::string pcSixels(const PixelPicture& picture, const PixelRequest& r) {
-  PixelSize size = r.keepShape ? fittedSize(picture.width, picture.height, r)
-                               : PixelSize{std::max(1, r.columns) * std::max(1, r.cellWidth),
-                                           std::max(1, r.rows) * std::max(1, r.cellHeight)};
-  std::vector<uint8_t> rgb = repeatedPixels(picture, size);
-  std::string out;
-  sixel_output_t* rawOutput = nullptr;
-  if (SIXEL_FAILED(sixel_output_new(&rawOutput, appendSixels, &out, nullptr))) throw std::bad_alloc();
-  SixelOutput output(rawOutput);
-  sixel_output_set_palette_type(output.get(), SIXEL_PALETTETYPE_RGB);
-  sixel_dither_t* rawDither = nullptr;
-  if (SIXEL_FAILED(sixel_dither_new(&rawDither, 16, nullptr))) throw std::bad_alloc();
-  SixelDither dither(rawDither);
+// The 16 PC colours as libsixel's palette, every pixel taking the nearest.
+SixelDither pcDither() {
+  sixel_dither_t* raw = nullptr;
+  if (SIXEL_FAILED(sixel_dither_new(&raw, 16, nullptr))) throw std::bad_alloc();
+  SixelDither dither(raw);
   uint8_t palette[16 * 3];
   for (int i = 0; i < 16; ++i) {
     palette[3 * i] = kPcPalette[i].r;
     palette[3 * i + 1] = kPcPalette[i].g;
     palette[3 * i + 2] = kPcPalette[i].b;
   }
-  sixel_dither_set_palette(dither.get(), palette);
+  sixel_dither_set_palette(dither.get(), palette);  // copied into the dither
   sixel_dither_set_diffusion_type(dither.get(), SIXEL_DIFFUSE_NONE);
   sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_RGB888);
+  return dither;
+}
+
+// Sixels whose registers are the 16 PC colours.
+std::string pcSixels(const PixelPicture& picture, const PixelRequest& r) {
+  PixelSize size = r.keepShape ? fittedSize(picture.width, picture.height, r)
+                               : PixelSize{std::max(1, r.columns) * std::max(1, r.cellWidth),
+                                           std::max(1, r.rows) * std::max(1, r.cellHeight)};
+  std::vector<uint8_t> rgb = repeatedPixels(picture, size);
+  std::string out;
+  sixel_output_t* raw = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&raw, appendSixels, &out, nullptr))) throw std::bad_alloc();
+  SixelOutput output(raw);
+  sixel_output_set_palette_type(output.get(), SIXEL_PALETTETYPE_RGB);
+  SixelDither dither = pcDither();
   if (SIXEL_FAILED(sixel_encode(rgb.data(), size.width, size.height, 3, dither.get(), output.get())))
     throw std::runtime_error("sixel encoding failed");
   return out;
