@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   ok &= report("find with the sequential fallback over the whole file", f.fallbackMs, 100, "ms");
   std::printf("%-58s %10ld reads, %ld file-system calls\n", "  of which", f.fallbackReads, f.fallbackCalls);
   std::printf("%-58s %10.2f ms\n", "one read() of the same file, in the same run", f.wholeReadMs);
-  ok &= report("the find's fallback against that one read", f.fallbackMs / f.wholeReadMs, 3, "times");
+  ok &= report("the find's fallback against that one read", f.fallbackMs / f.wholeReadMs, 1.2, "times");
   ok &= report("file-system calls for \"E\" (last record)", f.endCalls, 4, "calls");
   ok &= report("records read for \"E\"", f.endReads, 1, "records");
   ok &= report("file-system calls for \"B\" (first record)", f.beginCalls, 4, "calls");

@@ -60,9 +60,9 @@ void readRecord() { databaseState().file->read(databaseState().currentRecord); }
 void writeRecord() { databaseState().file->write(databaseState().currentRecord); }
 int filePosition() { return static_cast<int>(databaseState().file->position()); }
 
-std::string currentKey() {
+std::string_view currentKey() {
   const DatabaseProfile& p = activeProfile();
   const uint8_t* key = databaseState().currentRecord + p.keyOffset;
   int length = std::min<int>(key[0], p.keyCapacity);
-  return std::string(reinterpret_cast<const char*>(key + 1), static_cast<size_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(key + 1), static_cast<size_t>(length));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "coursedb/profile.h"
 
@@ -27,8 +28,9 @@ void seekRecord(int position);
 void readRecord();         // the record at the position into currentRecord
 void writeRecord();        // currentRecord at the position (at the end: appended)
 int filePosition();
-// The key text of currentRecord, at most its capacity long.
-std::string currentKey();
+// The key text of currentRecord, at most its capacity long; it holds until
+// currentRecord changes.
+std::string_view currentKey();
 
 // The module's status lines (record count, database size, free space),
 // written anew after the file changed.

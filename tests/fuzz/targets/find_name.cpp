@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::HeadlessMachine machine;
   fuzz::runToEnd([&] {
     fuzz::startModuleOn(overviewProfile(), file);
-    if (findRecordByName(key)) FUZZ_CHECK(nameMatchesKey(upperCaseLetters(key), upperCaseLetters(currentKey())));
+    if (findRecordByName(key)) FUZZ_CHECK(nameMatchesKey(upperCaseLetters(key), upperCaseLetters(std::string(currentKey()))));
   });
   fuzz::endModule();
   return 0;

@@ -39,6 +39,43 @@ TEST(NameMatchesKey, PrefixesBoundsAndNothingElse) {
     EXPECT_EQ(c.match, nameMatchesKey(c.key, c.name)) << '"' << c.key << "\" against \"" << c.name << '"';
 }
 
+// The match rule step by step as it reads, a text made anew at each step:
+// the model the prepared match must agree with on every key and name.
+bool matchRuleStepByStep(const std::string& key, const std::string& name) {
+  auto upperWithoutBlanks = [](std::string t) {
+    std::string out;
+    for (char c : t)
+      if (c != ' ') out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return out;
+  };
+  auto part = [](const std::string& t, size_t from, size_t n) { return from < t.size() ? t.substr(from, n) : ""; };
+  std::string k = upperWithoutBlanks(key);
+  const std::string m = upperWithoutBlanks(name);
+  size_t length = k.size();
+  if (k.find_first_of("<>") != std::string::npos) --length;
+  if (k.find('=') != std::string::npos) --length;
+  const std::string p = m.substr(0, std::min(length, m.size()));
+  bool match = k == p || k.empty();
+  if (!match && k.rfind(">=", 0) == 0) k = part(k, 2, length), match = k <= p;
+  if (!match && k.rfind("<=", 0) == 0) k = part(k, 2, length), match = k >= p;
+  if (!match && k.rfind(">", 0) == 0) k = part(k, 1, length), match = k < p;
+  if (!match && k.rfind("<", 0) == 0) k = part(k, 1, length), match = k > p;
+  return match;
+}
+
+TEST(NameMatchesKey, AgreesWithTheRuleOnEveryShortKeyAndName) {
+  const char keyLetters[] = {'a', 'B', 'c', ' ', '<', '>', '=', '\xE9'};
+  const char nameLetters[] = {'A', 'b', 'C', ' ', '<', '\xE9'};
+  uint32_t seed = 1;
+  auto next = [&seed](uint32_t n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+  for (int n = 0; n < 200000; ++n) {
+    std::string key, name;
+    for (uint32_t k = next(7); k > 0; --k) key += keyLetters[next(sizeof keyLetters)];
+    for (uint32_t k = next(7); k > 0; --k) name += nameLetters[next(sizeof nameLetters)];
+    ASSERT_EQ(matchRuleStepByStep(key, name), nameMatchesKey(key, name)) << '"' << key << "\" against \"" << name << '"';
+  }
+}
+
 class FindTest : public CourseDbTest {
  protected:
   void withNames(const std::vector<std::string>& names) {
