@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds and installs parvella if needed, then prints the benchmark figures:
-# the terminal figures (terminal_bench) and the find and browser figures on a
-# full overview file (find_bench), the sort program beside std::sort
-# (sort_bench), and shrink, backup and restore (maintenance_bench). PARVELLA_BUILD picks the build directory
-# (default: build/default, set up by tools/setup.sh); arguments go to
-# terminal_bench. Exits 1 when a target is missed.
+# the terminal figures (terminal_bench), the find and browser figures on a
+# full overview file (find_bench), the sort program (sort_bench), and
+# shrink, backup and restore (maintenance_bench); the file work's rows, each
+# a ratio to the floor measured in the same run, are gathered at the end.
+# PARVELLA_BUILD picks the build directory (default: build/default, set up
+# by tools/setup.sh); arguments go to terminal_bench. Exits 1 when a target
+# is missed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -18,8 +20,15 @@ fi
 cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench maintenance_bench >/dev/null
 cmake --install "$build" --prefix "$build/install" >/dev/null
 status=0
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 PARVELLA_PREFIX="$build/install" "$build/bench/terminal_bench" "$@" || status=1
-"$build/bench/find_bench" || status=1
-"$build/bench/sort_bench" || status=1
-"$build/bench/maintenance_bench" || status=1
+"$build/bench/find_bench" | tee -a "$log" || status=1
+"$build/bench/sort_bench" | tee -a "$log" || status=1
+"$build/bench/maintenance_bench" | tee -a "$log" || status=1
+# The file work's rows once more, together: each a ratio to the floor (one
+# read, one write, a sync, a rename of the same file) measured in its run.
+echo
+echo "File work against the floor (best of the runs; medians beside each row above):"
+grep -E "x the floor \(goal|fallback against that one read" "$log" || true
 exit $status
