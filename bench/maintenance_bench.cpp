@@ -71,7 +71,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr long kRecordsPerCall = 32;
 
 struct Measured {

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kRecordSize = 393;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 using Record = std::array<uint8_t, kRecordSize>;
 
 std::vector<Record> randomRecords(int count) {
