@@ -14,7 +14,12 @@ class FileSystem {
   enum class Mode {
     ReadWrite,  // an existing file, for reading and writing
     ReadOnly,   // an existing file, for reading
-    Create,     // created, or emptied when it exists; reading and writing
+    // Created anew, for reading and writing: whatever has the name (a file,
+    // a symbolic link) is removed first, then the file is made with
+    // O_CREAT | O_EXCL | O_NOFOLLOW, so nothing is written through a link
+    // left under the name (EEXIST when another file takes the name between
+    // the two steps; EISDIR for a folder, which stays).
+    Create,
   };
   virtual ~FileSystem() = default;
   // Only plain files open: a directory gives EISDIR, a device or FIFO EACCES.

@@ -57,7 +57,12 @@ class RecordFile {
   // The same, for reading only (files that may be write-protected, as the
   // help files); write and truncate then fail with 5.
   void resetReadOnly(Where w = Where::current());
-  void rewrite(Where w = Where::current());  // create it, or empty it
+  // Opens an existing file as reset does; false, opening nothing, when no
+  // file has the name (platform/work_files.h's openOrCreate builds on it).
+  bool resetExisting(Where w = Where::current());
+  // Creates the file anew: whatever has the name is removed first, and the
+  // new file is made exclusively, never through a link (FileSystem::Mode::Create).
+  void rewrite(Where w = Where::current());
   void close(Where w = Where::current());    // 103 when not open
   // Records counted from 0; seek to size() is the end, beyond it is 100.
   void seek(int64_t record, Where w = Where::current());
@@ -81,6 +86,7 @@ class RecordFile {
 
  private:
   void open(FileSystem::Mode mode, Where w);
+  int openHandle(FileSystem::Mode mode, Where w);
   void closeQuietly();
   void checkOpen(Where w) const;
   int moveTo(int64_t byte);
@@ -127,7 +133,8 @@ class TextFile {
   void assign(const std::string& name) { name_ = name; }
   bool isOpen() const { return handle_ >= 0; }
   void reset(Where w = Where::current());    // for reading (2 when missing)
-  void rewrite(Where w = Where::current());  // for writing, created or emptied
+  // For writing, created anew as RecordFile::rewrite creates a file.
+  void rewrite(Where w = Where::current());
   void close(Where w = Where::current());
   bool eof(Where w = Where::current());
   // The rest of the line, at most maxLength characters of it; the rest of

@@ -18,6 +18,16 @@ namespace {
 // A name with a NUL in it would silently name another file.
 bool badName(const std::string& name) { return name.empty() || name.find('\0') != std::string::npos; }
 
+// Clears a work file's name for its creation: whatever has the name goes,
+// but a folder, which is no file to create anew.
+int removeForCreation(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   int open(const std::string& name, Mode mode, int& handle) override {
@@ -29,8 +39,10 @@ class PosixFileSystem : public FileSystem {
     switch (mode) {
       case Mode::ReadWrite: flags |= O_RDWR; break;
       case Mode::ReadOnly: flags |= O_RDONLY; break;
-      case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case Mode::Create: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
+    if (mode == Mode::Create)
+      if (int err = removeForCreation(name)) return err;
     int fd;
     do fd = ::open(name.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);

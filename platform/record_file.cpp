@@ -1,5 +1,6 @@
 // Files of fixed-size records, with read-ahead and write-behind in blocks.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -24,11 +25,16 @@ void RecordFile::closeQuietly() {
 }
 
 void RecordFile::open(FileSystem::Mode mode, Where w) {
+  check(openHandle(mode, w), mode == FileSystem::Mode::Create, w);
+}
+
+// Opens the file, or gives the errno value of an open that failed.
+int RecordFile::openHandle(FileSystem::Mode mode, Where w) {
   closeQuietly();
   if (name_.empty()) raiseRunTimeError(102, w);
   if (recordSize_ < 1) raiseRunTimeError(6, w);
   int h = -1;
-  check(fileSystem().open(name_, mode, h), mode == FileSystem::Mode::Create, w);
+  if (int err = fileSystem().open(name_, mode, h)) return err;
   handle_ = h;
   readOnly_ = mode == FileSystem::Mode::ReadOnly;
   position_ = 0;
@@ -37,9 +43,17 @@ void RecordFile::open(FileSystem::Mode mode, Where w) {
   seekedSinceRead_ = false;
   blockFailed_ = false;
   pending_.clear();
+  return 0;
 }
 
 void RecordFile::reset(Where w) { open(FileSystem::Mode::ReadWrite, w); }
+
+bool RecordFile::resetExisting(Where w) {
+  const int err = openHandle(FileSystem::Mode::ReadWrite, w);
+  if (err == ENOENT) return false;
+  check(err, false, w);
+  return true;
+}
 void RecordFile::resetReadOnly(Where w) { open(FileSystem::Mode::ReadOnly, w); }
 void RecordFile::rewrite(Where w) { open(FileSystem::Mode::Create, w); }
 
