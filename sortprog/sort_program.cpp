@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/work_files.h"
 #include "sortprog/engine.h"
 
 namespace {
@@ -19,11 +20,22 @@ constexpr int kNameCapacity = 50;
 constexpr int kInputCountRow = 7;
 constexpr int kOutputCountRow = 12;
 
+// The sorted file, written under the work name beside the database (or
+// beside the file a database kept as a link leads to). Whatever ends the
+// run before it takes the database's place, the file is closed and then
+// removed.
+struct SortedFile {
+  explicit SortedFile(const SortProgram& program)
+      : replacement(program.databaseFile, sortedFileName(program)), file(program.recordSize) {}
+  platform::FileReplacement replacement;
+  platform::RecordFile file;
+};
+
 struct SortProgramState {
   const SortProgram* program = nullptr;
   SortDisplay* display = nullptr;
   std::unique_ptr<platform::RecordFile> input;   // open to the end of the run
-  std::unique_ptr<platform::RecordFile> output;  // the sorted file while it is written
+  SortedFile* sorted = nullptr;  // while the records are sorted
   std::vector<uint8_t> record;
   int32_t records = 0;  // in the database when it was opened
 };
@@ -71,15 +83,15 @@ void outputRecords() {
   SortProgramState& s = sortProgramState();
   line("Rewriting file . . .");
   requireWritableDatabase();
-  s.output = std::make_unique<platform::RecordFile>(s.program->recordSize);
-  s.output->assign(sortedFileName(*s.program));
-  s.output->setWriteBehind(true);  // written from start to end in one go
-  s.output->rewrite();
+  platform::RecordFile& output = s.sorted->file;
+  output.assign(s.sorted->replacement.workFile());
+  output.setWriteBehind(true);  // written from start to end in one go
+  output.rewrite();
   int32_t written = 0;
   while (!outputFinished()) {
     takeItem(s.record.data());
     s.display->showCount(kOutputCountRow, written);
-    s.output->write(s.record.data());
+    output.write(s.record.data());
     ++written;
   }
 }
@@ -87,19 +99,9 @@ void outputRecords() {
 // The sorted file takes the database's name once all of it is on the disk.
 void keepSortedFile() {
   SortProgramState& s = sortProgramState();
-  s.output->sync();
-  s.output->close();
-  platform::replaceFile(s.output->name(), s.program->databaseFile);
-  s.output.reset();
-}
-
-// Quietly: the database stays as it was, and nothing else is left behind.
-void dropSortedFile() {
-  SortProgramState& s = sortProgramState();
-  if (!s.output) return;
-  const std::string name = s.output->name();
-  s.output.reset();
-  platform::fileSystem().remove(name);
+  s.sorted->file.sync();
+  s.sorted->file.close();
+  s.sorted->replacement.putInPlace();
 }
 
 const char* resultMessage(SortResult result) {
@@ -126,6 +128,20 @@ bool openDatabase() {
   return true;
 }
 
+// The records sorted and written back, the sorted file kept or dropped.
+SortResult sortRecords() {
+  SortProgramState& s = sortProgramState();
+  SortedFile sorted(*s.program);
+  s.sorted = &sorted;
+  struct Ending {
+    ~Ending() { sortProgramState().sorted = nullptr; }
+  } ending;
+  const SortResult result =
+      runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords, courseNameKey);
+  if (result == kSortDone) keepSortedFile();
+  return result;
+}
+
 int sortDatabase() {
   SortProgramState& s = sortProgramState();
   SortDisplay& d = *s.display;
@@ -138,12 +154,12 @@ int sortDatabase() {
     line(std::string("  ") + kTwoLines + " Cannot find " + s.program->databaseFile);
     return 0;
   }
+  // Held to the end of the run, as a module holds it while it has the
+  // database open: a copy of the program working on the database is not
+  // sorted under it (5, nothing changed).
+  s.input->lock();
   s.records = static_cast<int32_t>(std::min<int64_t>(s.input->size(), INT32_MAX));
-  SortResult result = runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords, courseNameKey);
-  if (result == kSortDone)
-    keepSortedFile();
-  else
-    dropSortedFile();
+  const SortResult result = sortRecords();
   d.endLine();
   d.endLine();
   if (const char* message = resultMessage(result)) d.write(message);
@@ -186,7 +202,6 @@ int sortProgramMain(const SortProgram& program, SortDisplay& display) {
   try {
     code = sortDatabase();
   } catch (const platform::RunTimeError& e) {
-    dropSortedFile();
     display.endLine();
     display.write(platform::runTimeErrorReport(e));
     display.endLine();

@@ -286,6 +286,64 @@ TEST_F(SortProgramTest, WriteProtectedDatabaseStaysAsItWas) {
   EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
 }
 
+// While a module (another copy of the program) holds the database locked,
+// the sort ends with run-time error 5 and changes nothing; once it lets go,
+// the sort runs.
+TEST_F(SortProgramTest, ALockedDatabaseIsNotSorted) {
+  const std::string all = join({record("b", 393), record("a", 393)});
+  put("OVERVIEW.DAT", all);
+  {
+    platform::RecordFile module(393);
+    module.assign("OVERVIEW.DAT");
+    module.reset();
+    module.lock();
+    EXPECT_EQ(5, run());
+    EXPECT_EQ("Opening data file", row(3));
+    EXPECT_EQ(0u, row(5).rfind("Runtime error 5 at ", 0)) << row(5);
+    EXPECT_NE(std::string::npos, row(5).find("File access denied.")) << row(5);
+    EXPECT_TRUE(get("OVERVIEW.DAT") == all);
+    EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+  }
+  EXPECT_EQ(0, run());
+  EXPECT_TRUE(get("OVERVIEW.DAT") == join({record("a", 393), record("b", 393)}));
+}
+
+// The work names held by links to a file outside the folder (a killed run's
+// leftovers, or planted): the file outside stays as it was, the links are
+// gone, the database is sorted. A database kept as a link (here into a
+// folder of its own) stays a link, the file it leads to sorted, and no work
+// file is left in either folder.
+TEST_F(SortProgramTest, LinksUnderWorkNamesAndADatabaseKeptAsALink) {
+  std::vector<std::string> records;
+  for (int k = 0; k < 700; ++k) records.push_back(record("C" + std::to_string(1000 + 700 - k), 393, k));
+  const std::string all = join(records);
+  std::vector<std::string> sorted(records.rbegin(), records.rend());
+  const fs::path outside = dir_.string() + "-outside";
+  fs::create_directories(outside);
+  put((outside / "VICTIM").string(), "precious");
+  services.setSortMemoryBudget(100'000);  // through the work file
+  for (const char* work : {"OVERVIEW.$$$", "SOWRK.$$$"}) {
+    SCOPED_TRACE(work);
+    put("OVERVIEW.DAT", all);
+    fs::create_symlink(outside / "VICTIM", work);
+    EXPECT_EQ(0, run());
+    EXPECT_EQ("Done with sort.", row(14));
+    EXPECT_TRUE(get("OVERVIEW.DAT") == join(sorted));
+    EXPECT_EQ("precious", get((outside / "VICTIM").string()));
+    EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+  }
+  fs::create_directory("real");
+  fs::rename("OVERVIEW.DAT", "real/OVERVIEW.DAT");
+  put("real/OVERVIEW.DAT", all);
+  fs::create_symlink("real/OVERVIEW.DAT", "OVERVIEW.DAT");
+  EXPECT_EQ(0, run());
+  EXPECT_TRUE(fs::is_symlink("OVERVIEW.DAT"));
+  EXPECT_TRUE(get("real/OVERVIEW.DAT") == join(sorted));
+  EXPECT_TRUE(filesBut({"OVERVIEW.DAT", "real"}).empty());
+  EXPECT_EQ(1, std::distance(fs::directory_iterator("real"), fs::directory_iterator()));
+  fs::remove_all(outside);
+}
+
 TEST_F(SortProgramTest, PlainLinesWithoutCountersOrCursorMovement) {
   put("OVERVIEW.DAT", join({record("b", 393), record("a", 393)}));
   std::string out;
