@@ -43,34 +43,22 @@ bool disketteFileExists(char drive) {
   return platform::fileExists(path) && !isDatabaseFile(path);
 }
 
-std::string disketteWorkFileName(char drive) {
-  const std::string name = activeProfile().fileName;
-  return std::string(1, drive) + ":" + name.substr(0, name.rfind('.')) + ".$$$";
-}
-
-void createDisketteFile(platform::RecordFile& file, char drive, platform::Where w) {
+void createDisketteFile(DisketteCopy& copy, char drive, platform::Where w) {
   const std::string path = disketteFilePathOrRaise(drive, w);
   if (int err = platform::drives().checkWritable(drive)) raiseFor(err, w);
   // Finishing the file would put it in place of the database.
   if (isDatabaseFile(path)) platform::raiseRunTimeError(5, w);
-  std::string work;
-  if (int err = platform::drives().path(disketteWorkFileName(drive), work)) raiseFor(err, w);
-  file.assign(work);
-  file.setWriteBehind(true);  // written from start to end in one go
-  file.rewrite(w);
+  copy.replacement.emplace(path, platform::workNameFor(activeProfile().fileName));
+  copy.file.assign(copy.replacement->workFile());
+  copy.file.setWriteBehind(true);  // written from start to end in one go
+  copy.file.rewrite(w);
 }
 
-void finishDisketteFile(platform::RecordFile& file, char drive, platform::Where w) {
-  const std::string path = disketteFilePathOrRaise(drive, w);
-  file.sync(w);
-  file.close(w);
-  platform::replaceFile(file.name(), path, w);
-}
-
-void dropDisketteWorkFile(char drive) {
-  std::string work;
-  if (isDriveLetter(drive) && platform::drives().path(disketteWorkFileName(drive), work) == 0)
-    platform::eraseFileQuietly(work);
+void finishDisketteFile(DisketteCopy& copy, platform::Where w) {
+  copy.file.sync(w);
+  copy.file.close(w);
+  copy.replacement->putInPlace(w);
+  copy.replacement.reset();
 }
 
 uint64_t disketteFileBytes(char drive) {

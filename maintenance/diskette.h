@@ -4,29 +4,37 @@
 // letter stands for. A letter that names no folder (or a character that is
 // no letter) is a drive that holds no files.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/work_files.h"
 
 // "A:OVERVIEW.DAT" for drive A and the overview database.
 std::string disketteFileName(char drive);
 // True when the drive holds the diskette file. The database file itself,
 // reached through a drive mapped onto its folder, is no diskette file.
 bool disketteFileExists(char drive);
-// The diskette file is written under a work name beside it ("A:OVERVIEW.$$$")
-// and put in its place only when whole, so that a copy that fails leaves the
-// diskette's old file, or none, never a part of a new one.
-std::string disketteWorkFileName(char drive);
-// Creates the work file empty, or empties it, in `file`, written behind in
-// blocks (a write error comes at the next flush, sync or close): 152 when the drive
+// A diskette file being written. Its records go to `file`, under a work
+// name beside the diskette file ("A:OVERVIEW.$$$"), which is put in its
+// place only when whole, so that a copy that fails leaves the diskette's
+// old file, or none, never a part of a new one. A diskette file kept as a
+// symbolic link stays one: the work file is made beside the file it leads
+// to and replaces that file. A copy given up for any reason removes its
+// work file when it goes out of scope.
+struct DisketteCopy {
+  explicit DisketteCopy(int recordSize) : file(recordSize) {}
+  std::optional<platform::FileReplacement> replacement;  // while a work file is being written
+  platform::RecordFile file;                             // closed before the replacement goes
+};
+// Creates the work file anew in `copy.file`, written behind in blocks (a
+// write error comes at the next flush, sync or close): 152 when the drive
 // names no folder, 150 when its folder cannot be written, 5 when the
 // diskette file would be the database file itself (nothing is written then).
-void createDisketteFile(platform::RecordFile& file, char drive, platform::Where w = platform::Where::current());
-// Syncs and closes the work file in `file` and puts it in place of the
-// diskette file in one step.
-void finishDisketteFile(platform::RecordFile& file, char drive, platform::Where w = platform::Where::current());
-// Removes the work file where it can; never raises.
-void dropDisketteWorkFile(char drive);
+void createDisketteFile(DisketteCopy& copy, char drive, platform::Where w = platform::Where::current());
+// Syncs and closes the work file and puts it in place of the diskette file
+// in one step.
+void finishDisketteFile(DisketteCopy& copy, platform::Where w = platform::Where::current());
 // The bytes of the diskette file already on the drive, 0 where there is
 // none or it cannot be seen: space that is free again once the new file
 // takes its place.

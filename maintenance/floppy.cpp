@@ -5,6 +5,7 @@
 #include "maintenance/sort_program.h"
 #include "platform/crt.h"
 #include "platform/files.h"
+#include "platform/work_files.h"
 #include "platform/run_time_error.h"
 #include "platform/keys.h"
 #include "toolkit/messages.h"
@@ -59,7 +60,7 @@ uint64_t bytesLeftToCopy() {
 // Copies the records from the database's position on to the diskettes in
 // the drive, the first one created already; false when the user stopped
 // at a full diskette. The diskette file is written behind in blocks.
-bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
+bool copyRecordsToDiskettes(DisketteCopy& diskette, char drive) {
   const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
   const auto recordBytes = static_cast<uint64_t>(activeProfile().recordSize);
@@ -69,19 +70,19 @@ bool copyRecordsToDiskettes(platform::RecordFile& diskette, char drive) {
   while (filePosition() < count) {
     showCount(counter);
     readRecord();
-    diskette.write(record.data());
+    diskette.file.write(record.data());
     ++counter;
     // Asked only once a record is on the diskette: every diskette gets one,
     // and none is split.
-    if (space.roomLeft(diskette, recordBytes, kDisketteReserve)) continue;
-    finishDisketteFile(diskette, drive);
+    if (space.roomLeft(diskette.file, recordBytes, kDisketteReserve)) continue;
+    finishDisketteFile(diskette);
     if (!nextDisketteInserted()) return false;
     crt::clrScr();
     createDisketteFile(diskette, drive);
     space = DisketteSpace(drive, bytesLeftToCopy());
     showCopyingRecord();
   }
-  finishDisketteFile(diskette, drive);
+  finishDisketteFile(diskette);
   return true;
 }
 
@@ -104,14 +105,11 @@ void copyToFloppy() {
   crt::write(" Copying Database ");
   seekRecord(0);
   bool done = false;
-  try {
-    platform::RecordFile diskette(activeProfile().recordSize);
+  {
+    DisketteCopy diskette(activeProfile().recordSize);  // given up, the diskette's old file stays
     createDisketteFile(diskette, drive);
     crt::clrScr();
     done = copyRecordsToDiskettes(diskette, drive);
-  } catch (const platform::RunTimeError&) {
-    dropDisketteWorkFile(drive);  // the diskette's old file stays
-    throw;
   }
   // Stopped at a full diskette, the status lines stay as they are.
   if (done) showDatabaseStatus();
@@ -168,13 +166,15 @@ void copyDatabaseRecords(platform::RecordFile& restored) {
 // in one step: a restore that fails leaves the database as it was. The
 // scratch file is written behind in blocks; a write that fails is reported
 // when its block is written, at the latest once the database's records or
-// the diskette's are all in.
+// the diskette's are all in. A database kept as a link stays one, the file
+// it leads to replaced.
 void restoreDiskettes(char drive, bool replacing) {
   const DatabaseProfile& p = activeProfile();
   int counter = 0;
-  try {
+  {
+    platform::FileReplacement replacement(p.fileName, p.scratchFile);
     platform::RecordFile restored(p.recordSize);
-    restored.assign(p.scratchFile);
+    restored.assign(replacement.workFile());
     restored.setWriteBehind(true);
     restored.rewrite();
     if (!replacing) {
@@ -192,10 +192,7 @@ void restoreDiskettes(char drive, bool replacing) {
     restored.sync();
     restored.close();
     closeDatabaseFile();
-    platform::replaceFile(p.scratchFile, p.fileName);
-  } catch (const platform::RunTimeError&) {
-    platform::eraseFileQuietly(p.scratchFile);
-    throw;
+    replacement.putInPlace();
   }
   reopenDatabaseFile();  // locked again
   seekRecord(recordCount());

@@ -3,6 +3,7 @@
 #include "coursedb/database_file.h"
 #include "platform/crt.h"
 #include "platform/files.h"
+#include "platform/work_files.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -48,8 +49,10 @@ void shrinkDatabase() {
   }
 
   seekRecord(0);
+  // Whatever ends the shrink before its end leaves no scratch file.
+  platform::FileReplacement replacement(p.fileName, p.scratchFile);
   platform::RecordFile scratch(p.recordSize);
-  scratch.assign(p.scratchFile);
+  scratch.assign(replacement.workFile());
   scratch.setWriteBehind(true);  // written from start to end in one go
   scratch.rewrite();
   crt::gotoXY(kReadingColumn, kReadingRow);
@@ -61,7 +64,7 @@ void shrinkDatabase() {
   // file, and a crash leaves the old one or the whole new one.
   scratch.sync();
   scratch.close();
-  platform::replaceFile(p.scratchFile, p.fileName);
+  replacement.putInPlace();
   reopenDatabaseFile();  // locked again
   showDatabaseStatus();
 

@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/work_files.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
@@ -80,20 +81,17 @@ void saveColorScheme() {
   ColorScheme& c = screenColors();
   // The new colours go whole to a file of their own, on the disk, before it
   // takes the old one's place in one step: whatever fails, the old file (or
-  // none, where there was none) is what stays under the name.
-  try {
-    platform::TextFile file;
-    file.assign(kNewColorFile);
-    file.rewrite();
-    file.writeLine(c.screenTitle.substr(0, kTitleLength));
-    for (int i = 0; i < kNumbers; ++i) file.writeLine(std::to_string(*fileOrder(c, i)));
-    file.sync();
-    file.close();
-    platform::replaceFile(kNewColorFile, kColorFile);
-  } catch (...) {
-    platform::eraseFileQuietly(kNewColorFile);
-    throw;
-  }
+  // none, where there was none) is what stays under the name. A colour file
+  // kept as a link stays one: the file it leads to is replaced.
+  platform::FileReplacement replacement(kColorFile, kNewColorFile);
+  platform::TextFile file;
+  file.assign(replacement.workFile());
+  file.rewrite();
+  file.writeLine(c.screenTitle.substr(0, kTitleLength));
+  for (int i = 0; i < kNumbers; ++i) file.writeLine(std::to_string(*fileOrder(c, i)));
+  file.sync();
+  file.close();
+  replacement.putInPlace();
 }
 
 void showColorPalette(int n) {

@@ -212,15 +212,13 @@ TEST_F(ShrinkTest, AFailureLeavesTheDatabaseAsItWas) {
     const char* what;
     const char* call;
     int err, code;
-    bool scratchWhole;  // the records kept are all in the scratch file
   } cases[] = {
-      {"disk full while the scratch file is written", "write", ENOSPC, 101, false},
-      {"the scratch file cannot be created", "open", EROFS, 150, false},
-      {"the scratch file cannot reach the disk", "sync", EIO, 101, false},
-      {"the replace step fails", "replace", EIO, 101, true},
+      {"disk full while the scratch file is written", "write", ENOSPC, 101},
+      {"the scratch file cannot be created", "open", EROFS, 150},
+      {"the scratch file cannot reach the disk", "sync", EIO, 101},
+      {"the replace step fails", "replace", EIO, 101},
   };
   const DatabaseProfile& p = overviewProfile();
-  const std::string kept = namedRecord(p, 1) + namedRecord(p, 3);
   const std::string bytes = namedRecord(p, 1) + deleted(p, namedRecord(p, 2)) + namedRecord(p, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,9 +238,7 @@ TEST_F(ShrinkTest, AFailureLeavesTheDatabaseAsItWas) {
     }
     EXPECT_EQ(c.code, code);
     EXPECT_EQ(bytes, fileBytes(p.fileName));
-    if (c.scratchWhole) {
-      EXPECT_EQ(kept, fileBytes(p.scratchFile));
-    }
+    EXPECT_FALSE(std::filesystem::exists(p.scratchFile)) << "no scratch file, empty or whole, is left";
     databaseState() = DatabaseModuleState{};
     initWindowStack();
   }

@@ -5,6 +5,7 @@
 // A new task is one row of kTasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -341,13 +342,16 @@ class FaultMatrixTest : public HeadlessTest {
 
   // The task from a fresh start on its files, with file call `failAt` of
   // the task (0: none) failing with err.
-  Outcome run(const Task& task, int failAt, int err, size_t partialWrite = 0) {
+  // `plant` runs once the task's files are on the disk.
+  Outcome run(const Task& task, int failAt, int err, size_t partialWrite = 0,
+              const std::function<void()>& plant = [] {}) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     std::filesystem::create_directory("diskA");
     std::filesystem::create_directory("diskB");
     // A backup over two diskettes fills the first with one record.
     insertDiskette("diskA", task.secondDisketteAt >= 0 ? sizeof(OverviewRecord) + 1000 : 1457664);
     for (const auto& [name, bytes] : task.files) writeBytes(name, bytes);
+    plant();
     initWindowStack();
     moduleEntries() = ModuleEntries{};
     databaseState() = DatabaseModuleState{};
@@ -424,6 +428,101 @@ TEST_F(FaultMatrixTest, EveryCallOfEveryTaskFailedInTurn) {
       }
     }
     EXPECT_GT(reports, 0);
+  }
+}
+
+// A folder beside the test's own, which no task has any business in.
+class LinkedFilesTest : public FaultMatrixTest {
+ protected:
+  void SetUp() override {
+    FaultMatrixTest::SetUp();
+    outside = dir_.string() + "-outside";
+    std::filesystem::create_directories(outside);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(outside);
+    FaultMatrixTest::TearDown();
+  }
+  std::vector<std::string> outsideNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(outside)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The bytes of the files a task keeps, by their names.
+  std::map<std::string, std::optional<std::string>> keptFiles(const Task& task) const {
+    std::map<std::string, std::optional<std::string>> now;
+    std::set<std::string> names = {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF", "ANNAANNA.dat"};
+    for (const auto& [name, bytes] : task.files) names.insert(name);
+    for (const std::string& name : names)
+      now[name] = std::filesystem::exists(name) ? std::optional(fileBytes(name)) : std::nullopt;
+    return now;
+  }
+  // The names whose bytes differ between two sets of kept files.
+  static std::string differing(const std::map<std::string, std::optional<std::string>>& a,
+                               const std::map<std::string, std::optional<std::string>>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+      if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    return names;
+  }
+  std::string outside;
+};
+
+// Every work name held by a link to a file outside the data folder, as a
+// killed run could leave it or someone could plant it, for every task: the
+// file outside stays as it was, and the task leaves its files as it does
+// without the link.
+TEST_F(LinkedFilesTest, NoTaskWritesThroughALinkUnderAWorkName) {
+  const char* const workNames[] = {"PARVELLA.$$$", "SCATCH.DAT", "CRATCH.DAT", "OVERVIEW.$$$", "COURSE.$$$",
+                                   "ANNAANNA.$$$", "sort.dat", "diskA/OVERVIEW.$$$", "diskB/OVERVIEW.$$$"};
+  const std::string victim = outside + "/VICTIM";
+  for (const Task& task : tasks()) {
+    SCOPED_TRACE(task.name);
+    ASSERT_TRUE(run(task, 0, 0).finished);
+    const auto whole = keptFiles(task);
+    for (const char* work : workNames) {
+      SCOPED_TRACE(work);
+      writeBytes(victim, "precious");
+      const Outcome out = run(task, 0, 0, 0, [&] { std::filesystem::create_symlink(victim, work); });
+      EXPECT_TRUE(out.finished);
+      EXPECT_FALSE(out.reported);
+      EXPECT_EQ("precious", fileBytes(victim));
+      EXPECT_EQ("", differing(whole, keptFiles(task))) << "the files differ from the task's own";
+      EXPECT_EQ(outsideNames(), std::vector<std::string>{"VICTIM"});
+    }
+  }
+}
+
+// Every file a task keeps (a database, the colour file, the player's file,
+// a diskette file) kept by the user as a link to a file outside the data
+// folder: after the task it is still that link, the file it leads to holds
+// what the task leaves, and no work file is left beside it.
+TEST_F(LinkedFilesTest, AFileKeptAsALinkStaysALink) {
+  for (const Task& task : tasks()) {
+    SCOPED_TRACE(task.name);
+    ASSERT_TRUE(run(task, 0, 0).finished);
+    const auto whole = keptFiles(task);
+    for (const auto& [name, bytes] : task.files) {
+      SCOPED_TRACE(name);
+      // A drive's free space is its capacity less the files in its folder:
+      // a diskette file kept elsewhere would never fill the first diskette.
+      if (task.secondDisketteAt >= 0 && name.rfind("disk", 0) == 0) continue;
+      std::string flat = name;
+      std::replace(flat.begin(), flat.end(), '/', '_');
+      const std::string target = outside + "/" + flat;
+      std::filesystem::remove(target);
+      const Outcome out = run(task, 0, 0, 0, [&, name = name] {
+        std::filesystem::rename(name, target);
+        std::filesystem::create_symlink(target, name);
+      });
+      EXPECT_TRUE(out.finished);
+      EXPECT_FALSE(out.reported);
+      EXPECT_TRUE(std::filesystem::is_symlink(name)) << "the link stays a link";
+      EXPECT_EQ("", differing(whole, keptFiles(task))) << "the files differ from the task's own";
+      EXPECT_EQ(outsideNames(), std::vector<std::string>{flat}) << "no work file left beside the target";
+      std::filesystem::remove(target);
+    }
   }
 }
 
