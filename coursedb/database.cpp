@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/run_time_error.h"
+#include "platform/work_files.h"
 
 DatabaseModuleState& databaseState() {
   static DatabaseModuleState s;
@@ -26,12 +27,7 @@ void openDatabaseFile() {
   platform::RecordFile& file = assignDatabaseFile();
   // Created only where there is no such file: one that is there but cannot
   // be opened (forbidden, a disk error) is reported, never emptied.
-  try {
-    file.reset();
-  } catch (const platform::RunTimeError& e) {
-    if (e.code != 2) throw;
-    file.rewrite();
-  }
+  platform::openOrCreate(file, {});
   // Held while the module has the file open: a second copy of the program
   // on the same folder is refused (5) instead of writing over this one's
   // records. Closing the file releases it.

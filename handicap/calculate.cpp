@@ -7,6 +7,7 @@
 #include "handicap/state.h"
 #include "platform/crt.h"
 #include "platform/files.h"
+#include "platform/work_files.h"
 #include "toolkit/form.h"
 #include "toolkit/windows.h"
 
@@ -29,6 +30,7 @@ void showFewRoundsNote() {
 // the b lowest back into entries 1..b, listed on rows 10..; their sum.
 int16_t listLowestDifferentials(int n, int b) {
   HandicapModuleState& s = handicapState();
+  platform::WorkFileGuard guard(kSortFile);  // a calculation that fails leaves none
   platform::RecordFile sorted(kSlotSize);
   sorted.assign(kSortFile);
   sorted.rewrite();
@@ -49,6 +51,7 @@ int16_t listLowestDifferentials(int n, int b) {
   }
   sorted.close();
   sorted.erase();
+  guard.dismiss();
   return sum;
 }
 

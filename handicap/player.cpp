@@ -5,6 +5,7 @@
 
 #include "platform/crt.h"
 #include "platform/run_time_error.h"
+#include "platform/work_files.h"
 #include "handicap/state.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor.h"
@@ -113,18 +114,11 @@ void createPlayerFile() {
   const auto bytes = newPlayerFileBytes();
   platform::RecordFile file(kSlotSize);
   file.assign(s.playerFileName);
-  // Only a missing file is created: one that is there after all (the test
-  // for it could not open it) is never written over, and one that cannot be
-  // opened is reported.
-  try {
-    file.reset();
-    file.close();
-    return;
-  } catch (const platform::RunTimeError& e) {
-    if (e.code != 2) throw;
-  }
-  file.rewrite();
-  for (int slot = 0; slot < kPlayerFileSlots; ++slot) file.write(bytes.data() + slot * kSlotSize);
+  // Only a missing file is created, and only whole: one that is there after
+  // all (the test for it could not open it) is never written over, one that
+  // cannot be opened is reported, and one that cannot be written leaves no
+  // file under the player's name.
+  platform::openOrCreate(file, bytes);
   file.close();
 }
 

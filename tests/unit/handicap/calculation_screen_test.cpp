@@ -147,7 +147,21 @@ TEST_F(FailingDiskTest, SortFileThatCannotBeReplacedOrWrittenIsARunTimeError) {
     stopFailing();
     initWindowStack();
     EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
+    EXPECT_FALSE(std::filesystem::exists("sort.dat")) << "a calculation that failed leaves no sort file";
   }
+}
+
+// A "sort.dat" left as a link to another file (here the player's own) is
+// removed, not written through: the file it led to stays as it was.
+TEST_F(CalculationTest, ASortFileLeftAsALinkIsNotWrittenThrough) {
+  withDifferentials({5, 6});
+  const std::string before = fileBytes("JOHNSMIT.dat");
+  std::filesystem::create_symlink("JOHNSMIT.dat", "sort.dat");
+  m.key(' ');  // the note on fewer than 5 rounds
+  m.key(' ');
+  EXPECT_TRUE(calculate());
+  EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("sort.dat")));
 }
 
 TEST_F(FailingDiskTest, FullDiskWhileARoundIsStoredLeavesTheFileAsItWas) {

@@ -1,6 +1,11 @@
 // Entering the module: the name, the new-user question, the player's file
 // found, created or refused, the colours and the title.
+#include <cerrno>
+#include <filesystem>
+
 #include "handicap_fixture.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -32,6 +37,40 @@ TEST_F(HandicapTest, NameWindowAndTheNewUserQuestionInTheModuleDefaults) {
   EXPECT_EQ("Handicap For: JOHN SMITH", s.colors.screenTitle);
   EXPECT_EQ(4, s.colors.messageFrame) << "the colour file is loaded after the file is open";
   ASSERT_TRUE(s.playerFile && s.playerFile->isOpen());
+}
+
+// A new player's file that cannot be written whole (a full disk, a disk
+// that fails at the sync or at the rename) is reported, and leaves no file
+// under the player's name, so the next visit asks the question again.
+TEST_F(HandicapTest, ANewPlayerFileThatCannotBeWrittenLeavesNone) {
+  for (const char* call : {"write", "sync", "rename"}) {
+    SCOPED_TRACE(call);
+    platform::FaultInjectingFileSystem faults(platform::realFileSystem());
+    faults.failCall(1, ENOSPC, call);
+    int code = 0;
+    {
+      platform::ScopedServices failing({.files = &faults});
+      m.keys("john smith");
+      m.key(kEnter);
+      m.key('y');
+      try {
+        runUntilIdle(identifyPlayer);
+      } catch (const platform::RunTimeError& e) {
+        code = e.code;
+      }
+    }
+    EXPECT_EQ(101, code);
+    EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.dat")) << "no empty or part-written player file";
+    EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.$$$"));
+    closePlayerFile();
+    initWindowStack();
+  }
+  m.keys("john smith");
+  m.key(kEnter);
+  m.pause([&] { EXPECT_EQ("Is this person a new user ? (Y/N)", at(17, 11, 33)); });
+  m.key('y');
+  ASSERT_TRUE(runUntilIdle(identifyPlayer));
+  EXPECT_EQ(330u, fileBytes("JOHNSMIT.dat").size());
 }
 
 TEST_F(HandicapTest, ExistingPlayerIsOpenedWithoutAQuestion) {
