@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 
 #include "coursedb_fixture.h"
 #include "maintenance/floppy.h"
+#include "maintenance/shrink.h"
 #include "platform/drives.h"
 #include "platform/run_time_error.h"
 #include "platform/file_system.h"
@@ -317,6 +319,56 @@ TEST_F(FloppyTest, SecondBackupOntoASmallDisketteHoldingTheFirst) {
       drawDatabaseFrame();
     }
     closeDatabaseFile();
+  }
+}
+
+// Memory that runs out in the middle of a shrink, a restore or a backup
+// (here once its work file is made) ends the task with
+// std::bad_alloc, not a run-time error: the database and the diskette stay
+// as they were, and no work file is left, where only a run-time error
+// removed one before.
+TEST_F(FloppyTest, RunningOutOfMemoryLeavesNoWorkFile) {
+  // Memory runs out just after a work file is made.
+  class NoMemoryForWorkFiles : public platform::FileSystemWrapper {
+   public:
+    using FileSystemWrapper::FileSystemWrapper;
+    int open(const std::string& name, Mode mode, int& handle) override {
+      const int err = FileSystemWrapper::open(name, mode, handle);
+      if (err != 0 || mode != Mode::Create) return err;
+      FileSystemWrapper::close(handle);
+      throw std::bad_alloc();
+    }
+  };
+  mapA(1457664);
+  const DatabaseProfile& p = overviewProfile();
+  const std::string database = records(p, 1, 4) + records(p, 1, 1);
+  const std::string diskette = records(p, 5, 6);
+  struct Case {
+    const char* what;
+    void (*task)();
+    const char* keys;
+  } cases[] = {
+      {"shrink", shrinkDatabase, "y"},
+      {"restore added", floppyTransfer, "faa "},
+      {"restore anew", floppyTransfer, "fnya "},
+      {"backup", floppyTransfer, "ta "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes("diskA/OVERVIEW.DAT", diskette);
+    start(p, database);
+    NoMemoryForWorkFiles files(fs);
+    {
+      platform::ScopedServices use({.files = &files});
+      m.keys(c.keys);
+      EXPECT_THROW(c.task(), std::bad_alloc);
+    }
+    EXPECT_EQ(database, fileBytes(p.fileName));
+    EXPECT_EQ(diskette, fileBytes("diskA/OVERVIEW.DAT"));
+    EXPECT_FALSE(fs::exists(p.scratchFile));
+    EXPECT_FALSE(fs::exists("diskA/OVERVIEW.$$$"));
+    databaseState() = DatabaseModuleState{};
+    initWindowStack();
   }
 }
 
