@@ -26,7 +26,7 @@ constexpr int kOutputCountRow = 12;
 // removed.
 struct SortedFile {
   explicit SortedFile(const SortProgram& program)
-      : replacement(program.databaseFile, sortedFileName(program)), file(program.recordSize) {}
+      : replacement(program.databaseFile, platform::workNameFor(program.databaseFile)), file(program.recordSize) {}
   platform::FileReplacement replacement;
   platform::RecordFile file;
 };
@@ -185,11 +185,6 @@ uint64_t courseNameKey(const uint8_t* record) {
   uint64_t key = 0;
   for (size_t k = 1; k <= 8; ++k) key = key << 8 | (k <= length ? record[k] : 0);
   return key;
-}
-
-std::string sortedFileName(const SortProgram& program) {
-  std::string name = program.databaseFile;
-  return name.substr(0, name.rfind('.')) + ".$$$";
 }
 
 int sortProgramMain(const SortProgram& program, SortDisplay& display) {

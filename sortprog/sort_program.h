@@ -31,6 +31,3 @@ uint64_t courseNameKey(const uint8_t* record);
 // or the code of a run-time error, which is reported on a line of its own.
 int sortProgramMain(const SortProgram& program, SortDisplay& display);
 
-// The file the sorted records are written to before they replace the
-// database: its name with the extension "$$$".
-std::string sortedFileName(const SortProgram& program);
