@@ -321,5 +321,37 @@ TEST_F(FloppyTest, ADriveMappedOntoTheDataFolderLeavesTheDatabaseAlone) {
   EXPECT_EQ(database, dir.read("OVERVIEW.DAT"));
 }
 
+// Two backups onto drive A: the first with the drive's work name
+// OVERVIEW.$$$ held by a link to a file elsewhere, which stays as it was;
+// the second onto a diskette file that the user keeps as a link into
+// another folder, which stays a link to the file now holding the copy.
+TEST_F(FloppyTest, BackupThroughLinksOnTheDiskette) {
+  TempDir elsewhere;
+  dir.write("OVERVIEW.DAT", overviewRecords(1, 3));
+  elsewhere.write("VICTIM", "precious");
+  fs::create_symlink(elsewhere.path() + "/VICTIM", diskA.path() + "/OVERVIEW.$$$");
+  startOverview({drive('A', diskA, kDiskette)});
+  startBackup("a");
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(11, 9, " Insert disk"); })) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(100, 2000));
+  EXPECT_EQ(overviewRecords(1, 3), diskA.read("OVERVIEW.DAT"));
+  EXPECT_FALSE(fs::is_symlink(diskA.path() + "/OVERVIEW.DAT"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(diskA.path() + "/OVERVIEW.$$$")));
+  EXPECT_EQ("precious", elsewhere.read("VICTIM"));
+
+  fs::rename(diskA.path() + "/OVERVIEW.DAT", elsewhere.path() + "/BACKUP.DAT");
+  fs::create_symlink(elsewhere.path() + "/BACKUP.DAT", diskA.path() + "/OVERVIEW.DAT");
+  dir.write("OVERVIEW.DAT", overviewRecords(4, 5));
+  startBackup("a");
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(11, 9, " Insert disk"); })) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(100, 2000));
+  EXPECT_TRUE(fs::is_symlink(diskA.path() + "/OVERVIEW.DAT"));
+  EXPECT_EQ(overviewRecords(4, 5), elsewhere.read("BACKUP.DAT"));
+  EXPECT_FALSE(fs::exists(elsewhere.path() + "/OVERVIEW.$$$"));
+  EXPECT_EQ(1, std::distance(fs::directory_iterator(diskA.path()), fs::directory_iterator()));
+}
+
 }  // namespace
 }  // namespace e2e
