@@ -117,7 +117,18 @@ TEST_F(CellPictureTest, ASmallTextIsCharactersOnItsRowTheGothicStaysPixels) {
     for (int x = 6; x < 634; ++x)
       if (p.symbols.at(x, y) == 2) ++(y > 100 ? smallInk : gothicInk);
   EXPECT_EQ(smallInk, 0);
-  EXPECT_GT(gothicInk, 100);
+  // One-pixel strokes would be faint dots in 8 x 8 cells: the Gothic's are
+  // drawn a quarter cell (2 pixels) wide for the symbols.
+  const platform::Framebuffer& drawn = graph::framebuffer();
+  int drawnInk = 0;
+  for (int y = 6; y <= 100; ++y)
+    for (int x = 6; x < 634; ++x) drawnInk += drawn.at(x, y) == 2;
+  EXPECT_GT(gothicInk, drawnInk * 3 / 2);
+  for (int y = 6; y <= 100; ++y)
+    for (int x = 6; x < 634; ++x)
+      if (drawn.at(x, y) == 2) {
+        ASSERT_EQ(p.symbols.at(x + 1, y + 1), 2) << x << "," << y;
+      }
   EXPECT_TRUE(p.symbols.outlines.empty());
   EXPECT_TRUE(p.symbols.labels.empty());
 }
