@@ -6,7 +6,7 @@
 #
 #   parvella_data_test.sh COMPLETION_FILE
 set -uo pipefail
-completion=$1
+completion=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -71,7 +71,8 @@ parvella-data export overview --format |csv json
 parvella-data export overview --format=j|json
 parvella-data export overview --format csv --output |COURSE.DAT JOHNSMIT.dat OVERVIEW.DAT chart.png chart.svg club needname.dat notes.txt rounds.csv rounds.json sort.dat
 parvella-data import overview |club rounds.csv rounds.json
-parvella-data import directory rounds.csv --to |COURSE.DAT JOHNSMIT.dat OVERVIEW.DAT club needname.dat sort.dat
+parvella-data import directory rounds.csv --to |COURSE.DAT OVERVIEW.DAT club
+parvella-data --data club import player rounds.json --to |MARYJONE.dat
 parvella-data check |club
 parvella-data demo c|club
 parvella-data handicap |JOHNSMIT.dat needname.dat
