@@ -10,13 +10,11 @@
 
 namespace {
 
-bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // Where the diskette file stands: 0, or the errno value of a drive that
 // names no folder.
 int disketteFilePath(char drive, std::string& path) {
   path.clear();
-  if (!isDriveLetter(drive)) return ENODEV;
+  if (!platform::isDriveLetter(drive)) return ENODEV;
   return platform::drives().path(disketteFileName(drive), path);
 }
 
@@ -83,7 +81,7 @@ void openDisketteFile(platform::RecordFile& file, char drive, platform::Where w)
 
 uint64_t disketteFreeSpace(char drive, platform::Where w) {
   uint64_t bytes = 0;
-  if (!isDriveLetter(drive)) raiseFor(ENODEV, w);
+  if (!platform::isDriveLetter(drive)) raiseFor(ENODEV, w);
   if (int err = platform::drives().freeSpace(drive, bytes)) raiseFor(err, w);
   return bytes;
 }
@@ -92,7 +90,7 @@ namespace {
 
 bool hasCapacity(char drive) {
   platform::DriveMapping m;
-  return isDriveLetter(drive) && platform::drives().mapping(drive, m) == 0 && m.capacity.has_value();
+  return platform::isDriveLetter(drive) && platform::drives().mapping(drive, m) == 0 && m.capacity.has_value();
 }
 
 // The old diskette file emptied in place; the new one takes its place when

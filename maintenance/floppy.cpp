@@ -23,8 +23,9 @@ constexpr int kCopyingColumn = 2, kCountColumn = 17, kCopyingRow = 3;
 
 bool isEsc(const Key& key) { return key.isCharacter(keys::esc); }
 
-// The key's character in upper case; an extended key names no drive.
-char upperLetter(const Key& key) {
+// The drive letter a key names: its character in upper case; an extended
+// key names none.
+char driveLetterTyped(const Key& key) {
   return key.extended ? '\0' : static_cast<char>(keys::upperCaseLetter(key.code));
 }
 
@@ -223,7 +224,7 @@ bool restoreModeChosen(bool& replacing) {
 char restoreDriveChosen() {
   crt::writeln();
   crt::write(" Disk to copy from? (A or B) ");
-  const char drive = upperLetter(crt::readWholeKey());
+  const char drive = driveLetterTyped(crt::readWholeKey());
   crt::write(std::string(1, drive) + ":");
   crt::writeln();
   for (const char* line : {" Insert each disk in sequence to copy. Make sure", " you don't insert the same one twice.",

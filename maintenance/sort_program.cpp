@@ -8,20 +8,15 @@
 #include "platform/machine.h"
 #include "platform/program_files.h"
 #include "toolkit/screen.h"
+#include "toolkit/text.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-std::string lowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The program files that may be the sort program, in the order they are
 // tried: the working directory's first, then those beside this program.
 std::vector<std::string> sortProgramFiles(const std::string& name) {
-  const std::string names[] = {name + ".EXE", name + ".exe", name, lowerCase(name)};
+  const std::string names[] = {name + ".EXE", name + ".exe", name, lowerCaseLetters(name)};
   std::vector<std::string> folders = {"."};
   const std::string own = platform::runningProgramFolder();
   if (!own.empty()) folders.push_back(own);

@@ -1,9 +1,8 @@
 #include "platform/byte_count.h"
 
+#include "platform/keys.h"
+
 namespace platform {
-namespace {
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
 
 std::optional<uint64_t> parseByteCount(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -18,7 +17,7 @@ std::optional<uint64_t> parseByteCount(const std::string& text) {
   if (i == text.size()) return value;
   if (i + 1 != text.size()) return std::nullopt;
   int shift = 0;
-  switch (upper(text[i])) {
+  switch (keys::upperCaseLetter(text[i])) {
     case 'K': shift = 10; break;
     case 'M': shift = 20; break;
     case 'G': shift = 30; break;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/byte_count.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -18,9 +19,14 @@ namespace {
 
 bool isDefaultDrive(char drive) { return drive == 0 || drive == ' '; }
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+}  // namespace
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDriveLetter(char c) {
+  const char u = keys::upperCaseLetter(c);
+  return u >= 'A' && u <= 'Z';
+}
+
+namespace {
 
 // The bytes of the plain files directly in the folder.
 int folderBytes(const std::string& folder, uint64_t& bytes) {
@@ -58,8 +64,8 @@ int Drives::mapping(char drive, DriveMapping& m) {
     m.folder = ".";
     return 0;
   }
-  if (!isLetter(drive)) return EINVAL;
-  const std::string name = std::string("PARVELLA_DRIVE_") + upper(drive);
+  if (!isDriveLetter(drive)) return EINVAL;
+  const std::string name = std::string("PARVELLA_DRIVE_") + keys::upperCaseLetter(drive);
   const char* value = std::getenv(name.c_str());
   if (value == nullptr || *value == '\0') return ENODEV;
   m = parseDriveMapping(value);
@@ -101,7 +107,7 @@ int Drives::checkWritable(char drive) {
 
 int Drives::path(const std::string& name, std::string& path) {
   path.clear();
-  if (name.size() < 2 || name[1] != ':' || !isLetter(name[0])) {
+  if (name.size() < 2 || name[1] != ':' || !isDriveLetter(name[0])) {
     path = name;
     return 0;
   }
@@ -112,7 +118,7 @@ int Drives::path(const std::string& name, std::string& path) {
 }
 
 namespace {
-char tableKey(char drive) { return isDefaultDrive(drive) ? '\0' : upper(drive); }
+char tableKey(char drive) { return isDefaultDrive(drive) ? '\0' : keys::upperCaseLetter(drive); }
 }  // namespace
 
 void DriveTable::map(char drive, DriveMapping m) { table_[tableKey(drive)] = std::move(m); }
@@ -121,7 +127,7 @@ void DriveTable::unmap(char drive) { table_.erase(tableKey(drive)); }
 
 int DriveTable::mapping(char drive, DriveMapping& m) {
   m = DriveMapping{};
-  if (!isDefaultDrive(drive) && !isLetter(drive)) return EINVAL;
+  if (!isDefaultDrive(drive) && !isDriveLetter(drive)) return EINVAL;
   auto it = table_.find(tableKey(drive));
   if (it != table_.end()) {
     m = it->second;

@@ -56,6 +56,9 @@ class DriveTable : public Drives {
   std::map<char, DriveMapping> table_;
 };
 
+// A letter A..Z in either case: what may name a drive.
+bool isDriveLetter(char c);
+
 // "FOLDER[:CAPACITY]" as the variables give it. Split at the last colon
 // when a byte count follows it; otherwise the whole text is the folder.
 DriveMapping parseDriveMapping(const std::string& text);

@@ -3,6 +3,11 @@
 #include "platform/keys.h"
 
 std::string upperCaseLetters(std::string text) {
-  for (char& c : text) c = static_cast<char>(keys::upperCaseLetter(static_cast<uint8_t>(c)));
+  for (char& c : text) c = keys::upperCaseLetter(c);
+  return text;
+}
+
+std::string lowerCaseLetters(std::string text) {
+  for (char& c : text) c = keys::lowerCaseLetter(c);
   return text;
 }
