@@ -1,7 +1,7 @@
 #pragma once
 // Two of the machine's services (platform/machine.h holds them all): the
 // display with the keyboard, and the clock. Each has a real implementation
-// (platform/curses_console.h, platform/real_clock.h) and a test twin
+// (platform/curses_console.h, platform/system_clock.h) and a test twin
 // (platform/headless.h).
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -48,8 +47,8 @@ void writeAll(const char* s, size_t n) {
   }
 }
 
-CursesConsole::CursesConsole(bool utf8, ColorCapability capability, int wakeFd)
-    : utf8_(utf8), capability_(capability), wakeFd_(wakeFd), decoder_(utf8) {
+CursesConsole::CursesConsole(bool utf8, ColorCapability capability, int wakeFd, Clock& clock)
+    : utf8_(utf8), capability_(capability), wakeFd_(wakeFd), clock_(clock), decoder_(utf8) {
   cursorStyles_ = hasCapability("Ss");
   setUpColors();
   setBracketedPaste(true);
@@ -217,12 +216,6 @@ void CursesConsole::resized() {
   if (haveLast_) present(last_);
 }
 
-int64_t CursesConsole::nowMs() const {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
 // Keys wait in the decoder, at most as many as the keyboard's buffer holds,
 // counted as they are decoded from what the terminal sent: of bytes that
 // arrive together (a burst of typing, a paste the terminal does not mark)
@@ -248,7 +241,7 @@ void CursesConsole::readInput(int timeoutMs) {
     ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got > 0) {
       unread_.append(buf, static_cast<size_t>(got));
-      lastByteMs_ = nowMs();
+      lastByteMs_ = clock_.monotonicMs();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has gone: end as on a hang-up.
       endwin();
@@ -256,7 +249,7 @@ void CursesConsole::readInput(int timeoutMs) {
     }
   }
   feedUnread();
-  if (unread_.empty() && decoder_.pending() && nowMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
+  if (unread_.empty() && decoder_.pending() && clock_.monotonicMs() - lastByteMs_ >= kEscapeMs) decoder_.timeout();
   // Keys typed while only the notice shows would act on a screen the user
   // cannot see: they are dropped.
   if (noticeShown_)
@@ -267,9 +260,9 @@ void CursesConsole::readInput(int timeoutMs) {
 bool CursesConsole::waitInput(int timeoutMs) {
   feedUnread();
   if (decoder_.hasKey()) return true;
-  int64_t deadline = nowMs() + std::max(timeoutMs, 0);
+  int64_t deadline = clock_.monotonicMs() + std::max(timeoutMs, 0);
   for (;;) {
-    int64_t now = nowMs();
+    int64_t now = clock_.monotonicMs();
     int64_t wait = timeoutMs < 0 ? -1 : std::max<int64_t>(0, deadline - now);
     if (decoder_.pending()) {
       int64_t escapeLeft = std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now);
@@ -277,14 +270,14 @@ bool CursesConsole::waitInput(int timeoutMs) {
     }
     readInput(static_cast<int>(wait));
     if (decoder_.hasKey()) return true;
-    if (timeoutMs >= 0 && nowMs() >= deadline) return false;
+    if (timeoutMs >= 0 && clock_.monotonicMs() >= deadline) return false;
   }
 }
 
 void CursesConsole::sleep(int ms) {
   feedUnread();
-  int64_t deadline = nowMs() + ms;
-  for (int64_t now = nowMs(); now < deadline; now = nowMs()) {
+  int64_t deadline = clock_.monotonicMs() + ms;
+  for (int64_t now = clock_.monotonicMs(); now < deadline; now = clock_.monotonicMs()) {
     int64_t wait = deadline - now;
     if (decoder_.pending()) wait = std::min(wait, std::max<int64_t>(0, lastByteMs_ + kEscapeMs - now));
     readInput(static_cast<int>(wait));

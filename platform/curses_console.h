@@ -20,8 +20,9 @@ void writeAll(const char* s, size_t n);
 class CursesConsole final : public Console {
  public:
   // Curses is set up (newterm) before; wakeFd is read end of the pipe the
-  // window-size signal writes to. utf8: the locale's character set.
-  CursesConsole(bool utf8, ColorCapability capability, int wakeFd);
+  // window-size signal writes to. utf8: the locale's character set. The
+  // clock times the waits and the escape key's pause.
+  CursesConsole(bool utf8, ColorCapability capability, int wakeFd, Clock& clock);
 
   void present(const VideoPage& page) override;
   bool waitInput(int timeoutMs) override;
@@ -61,11 +62,11 @@ class CursesConsole final : public Console {
   // Reads what the terminal sent within timeoutMs.
   void readInput(int timeoutMs);
   void resized();
-  int64_t nowMs() const;
 
   bool utf8_;
   ColorCapability capability_;
   int wakeFd_;
+  Clock& clock_;
   Palette palette_ = Palette::Mono;
   bool cursorStyles_ = false;  // the terminal takes DECSCUSR
   KeyDecoder decoder_;

@@ -20,7 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/curses_console.h"
 #include "platform/machine.h"
-#include "platform/real_clock.h"
+#include "platform/system_clock.h"
 #include "platform/real_graphics.h"
 #include "platform/terminal.h"
 
@@ -53,7 +53,7 @@ struct TerminalState {
   size_t resetLength = 0;
   std::unique_ptr<CursesConsole> console;
   std::unique_ptr<TerminalGraphics> graphics;
-  RealClock clock;
+  SystemClock clock;
   std::string programName = "parvella";
   struct sigaction savedActions[NSIG] = {};
   bool atExitInstalled = false;
@@ -243,7 +243,7 @@ bool start() {
   setInputModes();
   if (capability == ColorCapability::Color && !has_colors()) capability = ColorCapability::Monochrome;
   prepareResetSequence();
-  t.console = std::make_unique<CursesConsole>(utf8, capability, t.wakePipe[0]);
+  t.console = std::make_unique<CursesConsole>(utf8, capability, t.wakePipe[0], t.clock);
   installMachine(Services{.console = t.console.get(), .clock = &t.clock}, 3);
   return true;
 }
@@ -378,7 +378,7 @@ int runWithoutTerminal(const TerminalProgram& program) {
   std::setlocale(LC_ALL, "");
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   NoTerminalConsole console;
-  RealClock clock;
+  SystemClock clock;
   installMachine(Services{.console = &console, .clock = &clock}, 3);
   installGraphics(true);
   int code = 0;

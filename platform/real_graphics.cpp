@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-void send(const std::string& s) { writeAll(s.data(), s.size()); }
+void writeToTerminal(const std::string& s) { writeAll(s.data(), s.size()); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ TerminalGraphics::TerminalGraphics(std::function<void(const char*, size_t)> type
 // Keys typed while the terminal's answer was awaited go on to the keyboard.
 TerminalAnswer TerminalGraphics::query() {
   std::string keys;
-  const TerminalAnswer a = askTerminal(send, STDIN_FILENO, kAnswerTimeoutMs, keys);
+  const TerminalAnswer a = askTerminal(writeToTerminal, STDIN_FILENO, kAnswerTimeoutMs, keys);
   if (!keys.empty() && typed_) typed_(keys.data(), keys.size());
   return a;
 }
@@ -50,7 +50,7 @@ GraphicsKind TerminalGraphics::detect() {
 void TerminalGraphics::begin(int, int) {
   active_ = true;
   lastShown_ = Framebuffer{};
-  send("\x1b[?25l\x1b[0m\x1b[H\x1b[2J");
+  writeToTerminal("\x1b[?25l\x1b[0m\x1b[H\x1b[2J");
 }
 
 TerminalGraphics::Cells TerminalGraphics::cells() const {
@@ -157,14 +157,14 @@ void TerminalGraphics::show(const Framebuffer& picture) {
   if (!active_) return;
   if (picture == lastShown_) return;
   lastShown_ = picture;
-  send(encode(picture));
+  writeToTerminal(encode(picture));
 }
 
 bool TerminalGraphics::redraw() {
   if (!active_) return false;
-  if (output_ == PixelMode::Kitty) send(kDeleteKittyImages);
-  send("\x1b[0m\x1b[H\x1b[2J");
-  if (lastShown_.width > 0) send(encode(lastShown_));
+  if (output_ == PixelMode::Kitty) writeToTerminal(kDeleteKittyImages);
+  writeToTerminal("\x1b[0m\x1b[H\x1b[2J");
+  if (lastShown_.width > 0) writeToTerminal(encode(lastShown_));
   return true;
 }
 
@@ -173,8 +173,8 @@ void TerminalGraphics::end() {
   active_ = false;
   // Images first (the kitty protocol keeps them apart from the text), then
   // the cells, sixels among them.
-  if (output_ == PixelMode::Kitty) send(kDeleteKittyImages);
-  send("\x1b[0m\x1b[H\x1b[2J");
+  if (output_ == PixelMode::Kitty) writeToTerminal(kDeleteKittyImages);
+  writeToTerminal("\x1b[0m\x1b[H\x1b[2J");
   if (overwritten_) overwritten_();
 }
 

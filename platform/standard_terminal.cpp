@@ -25,7 +25,7 @@ TerminalAnswer askStandardTerminal(int timeoutMs) {
   raw.c_cc[VTIME] = 0;
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return {};
   std::fflush(stdout);
-  const auto send = [](const std::string& s) {
+  const auto toTerminal = [](const std::string& s) {
     for (size_t done = 0; done < s.size();) {
       const ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
       if (n <= 0) return;
@@ -33,7 +33,7 @@ TerminalAnswer askStandardTerminal(int timeoutMs) {
     }
   };
   std::string typed;
-  const TerminalAnswer a = askTerminal(send, STDIN_FILENO, timeoutMs, typed);
+  const TerminalAnswer a = askTerminal(toTerminal, STDIN_FILENO, timeoutMs, typed);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return a;
 }

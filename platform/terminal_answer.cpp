@@ -1,20 +1,15 @@
 #include "platform/terminal_answer.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/system_clock.h"
+
 namespace platform {
 namespace {
-
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
 
 // One control sequence ESC [ params final at the start of s, or 0 when s
 // holds none (yet). Sets complete when the sequence is whole.
@@ -81,14 +76,15 @@ void takeAnswers(std::string& in, TerminalAnswer& a, std::string& typed) {
 
 }  // namespace
 
-TerminalAnswer askTerminal(const std::function<void(const std::string&)>& send, int inFd, int timeoutMs,
+TerminalAnswer askTerminal(const std::function<void(const std::string&)>& toTerminal, int inFd, int timeoutMs,
                            std::string& typed) {
   TerminalAnswer a;
-  send("\x1b[16t\x1b[c");
+  toTerminal("\x1b[16t\x1b[c");
   std::string in;
-  const int64_t deadline = monotonicMs() + timeoutMs;
+  SystemClock clock;
+  const int64_t deadline = clock.monotonicMs() + timeoutMs;
   while (!a.answered) {
-    const int64_t left = deadline - monotonicMs();
+    const int64_t left = deadline - clock.monotonicMs();
     if (left <= 0) break;
     pollfd fd{inFd, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;

@@ -16,7 +16,7 @@ struct TerminalAnswer {
 // until the device attributes come (terminals answer in order) or the time
 // is up. Everything else that comes meanwhile was typed: it goes to typed,
 // a sequence cut short by the deadline with it.
-TerminalAnswer askTerminal(const std::function<void(const std::string&)>& send, int inFd, int timeoutMs,
+TerminalAnswer askTerminal(const std::function<void(const std::string&)>& toTerminal, int inFd, int timeoutMs,
                            std::string& typed);
 
 }  // namespace platform

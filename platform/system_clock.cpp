@@ -1,10 +1,10 @@
-#include "platform/real_clock.h"
+#include "platform/system_clock.h"
 
 #include <ctime>
 
 namespace platform {
 
-DateTime RealClock::now() {
+DateTime SystemClock::now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm t{};
@@ -13,7 +13,7 @@ DateTime RealClock::now() {
                   static_cast<int>(ts.tv_nsec / 10'000'000)};
 }
 
-int64_t RealClock::monotonicMs() {
+int64_t SystemClock::monotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
