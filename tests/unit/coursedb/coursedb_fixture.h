@@ -31,58 +31,50 @@
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 
-// Passes every call on to the real file system, counting reads and seeks
-// and noting the byte offset of every read.
-class CountingFileSystem : public platform::FileSystem {
+// Passes every call on to the real file system, counting reads, writes,
+// seeks and size queries and noting the byte offset of every read; the free
+// space is the same figure on every machine.
+class CountingFileSystem : public platform::FileSystemWrapper {
  public:
-  CountingFileSystem() : inner_(platform::makePosixFileSystem()) {}
+  CountingFileSystem() : FileSystemWrapper(platform::realFileSystem()) {}
   int reads = 0, seeks = 0, sizes = 0, writes = 0;
   std::vector<int64_t> readOffsets;
   std::function<void()> onRead;  // runs before every read
+  uint64_t freeBytes = 1457664;
   void clear() {
     reads = seeks = sizes = writes = 0;
     readOffsets.clear();
   }
   int calls() const { return reads + seeks + sizes + writes; }
 
-  int open(const std::string& name, Mode mode, int& handle) override { return inner_->open(name, mode, handle); }
   int read(int handle, void* buffer, size_t n, size_t& got) override {
     ++reads;
     if (onRead) onRead();
     readOffsets.push_back(at_[handle]);
-    int err = inner_->read(handle, buffer, n, got);
+    int err = target().read(handle, buffer, n, got);
     at_[handle] += static_cast<int64_t>(got);
     return err;
   }
   int write(int handle, const void* buffer, size_t n) override {
     ++writes;
     at_[handle] += static_cast<int64_t>(n);
-    return inner_->write(handle, buffer, n);
+    return target().write(handle, buffer, n);
   }
   int seek(int handle, int64_t offset) override {
     ++seeks;
     at_[handle] = offset;
-    return inner_->seek(handle, offset);
+    return target().seek(handle, offset);
   }
   int size(int handle, int64_t& bytes) override {
     ++sizes;
-    return inner_->size(handle, bytes);
+    return target().size(handle, bytes);
   }
-  int truncate(int handle, int64_t bytes) override { return inner_->truncate(handle, bytes); }
-  int close(int handle) override { return inner_->close(handle); }
-  int remove(const std::string& name) override { return inner_->remove(name); }
-  int rename(const std::string& from, const std::string& to) override { return inner_->rename(from, to); }
-  int lock(int handle) override { return inner_->lock(handle); }
-  int sync(int handle) override { return inner_->sync(handle); }
-  int replace(const std::string& from, const std::string& to) override { return inner_->replace(from, to); }
-  uint64_t freeBytes = 1457664;  // the same figure on every machine
-  int freeSpace(const std::string& folder, uint64_t& bytes) override {
+  int freeSpace(const std::string&, uint64_t& bytes) override {
     bytes = freeBytes;
     return 0;
   }
 
  private:
-  std::unique_ptr<platform::FileSystem> inner_;
   std::map<int, int64_t> at_;
 };
 

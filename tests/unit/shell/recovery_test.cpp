@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -134,13 +135,14 @@ TEST_F(RecoveryTest, HaltRestartsTheRunningModule) {
 
 TEST_F(RecoveryTest, AThousandErrorsDoNotGrowTheStack) {
   static int runs;
-  static uintptr_t firstFrame, lastFrame;
+  static uintptr_t lowestFrame, highestFrame;
   runs = 0;
   moduleEntries().overview = [] {
     volatile int marker = 0;
-    uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
-    if (runs == 0) firstFrame = here;
-    lastFrame = here;
+    const uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+    if (runs == 0) lowestFrame = highestFrame = here;
+    lowestFrame = std::min(lowestFrame, here);
+    highestFrame = std::max(highestFrame, here);
     ++runs;
     platform::raiseRunTimeError(101);
   };
@@ -151,7 +153,11 @@ TEST_F(RecoveryTest, AThousandErrorsDoNotGrowTheStack) {
   m.key('Y');
   runUnderRecovery();
   EXPECT_EQ(1000, runs);
-  EXPECT_EQ(firstFrame, lastFrame);
+  // A recovery that ran each restart inside the one before would put the
+  // module's frame deeper at every error: many kilobytes over the thousand.
+  // Where nothing grows the frames may still differ by a few bytes, as the
+  // compiler lays the first call out otherwise.
+  EXPECT_LT(highestFrame - lowestFrame, 4096u);
   EXPECT_TRUE(mainState().exitScreenShown);
   EXPECT_EQ("Thank you for using \"PARVELLA\" ", at(18, 2, 31));
 }
