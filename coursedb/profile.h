@@ -24,7 +24,10 @@ struct DatabaseProfile {
   void (*paintInputAreas)() = nullptr;
   void (*showRecord)() = nullptr;
   void (*editRecord)(int recordNumber) = nullptr;  // until Esc; the caller writes the record
-  std::string sortProgram;  // without extension: tested as ".EXE", run as ".exe"
+  // The sort program's name without extension; the program file is NAME.EXE,
+  // NAME.exe, NAME or the name in lower case, in the working directory or
+  // else beside this program (maintenance/sort_program.cpp).
+  std::string sortProgram;
   std::string scratchFile;  // of Shrink
   std::string backupName;   // on a diskette, after the drive letter and ":"
 };

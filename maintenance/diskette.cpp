@@ -59,6 +59,9 @@ void finishDisketteFile(DisketteCopy& copy, platform::Where w) {
   copy.replacement.reset();
 }
 
+// 0 also when the old file cannot be seen or read: that only counts less
+// space as free, so a diskette is at worst called full too soon, never
+// written past its room; the drive's own failures show at the file's writes.
 uint64_t disketteFileBytes(char drive) {
   std::string path;
   if (disketteFilePath(drive, path) != 0) return 0;

@@ -32,7 +32,7 @@ std::vector<std::string> sortProgramFiles(const std::string& name) {
 std::string exitCodeText(int exitCode) { return "Exit code = " + std::to_string(exitCode); }
 
 void reportMissingProgram(const std::string& name) {
-  crt::write('\a');
+  ringBell();
   crt::writeln("Sort program " + name + ".EXE not found...");
   crt::delay(1000);
 }

@@ -32,8 +32,7 @@ uint16_t codeForErrno(int err, bool writing) {
     case EROFS: return 150;
     case ENODEV: case ENXIO: case ENOMEDIUM: return 152;
     case ENOSPC: case EFBIG: case EDQUOT: return 101;
-    case EIO: return writing ? 101 : 100;
-    default: return writing ? 101 : 100;
+    default: return writing ? 101 : 100;  // EIO, and any other failure of the disk
   }
 }
 

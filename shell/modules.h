@@ -1,3 +1,4 @@
 #pragma once
-// Puts the course modules behind the main menu's first two entries.
+// Puts the three modules behind the main menu's first three entries, and the
+// maintenance work behind the course modules' F5, F6 and F7.
 void registerModules();
