@@ -4,6 +4,7 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
+#include "formats/deletion.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -92,11 +93,7 @@ struct Browser {
     if (!readYesOrNoWithBell()) return;
     profile.resetNumbers();
     seekRecord(currentRecordNumber - 1);
-    uint8_t* record = databaseState().currentRecord;
-    for (int offset : profile.deletionTexts) {
-      record[offset] = 1;
-      record[offset + 1] = ' ';
-    }
+    markDeleted(currentRecordBytes(), profile.deletionTexts);
     writeRecord();
     profile.paintInputAreas();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/deletion.h"
 #include "platform/run_time_error.h"
 #include "platform/work_files.h"
 
@@ -55,6 +56,8 @@ void seekRecord(int position) { databaseState().file->seek(position); }
 void readRecord() { databaseState().file->read(databaseState().currentRecord); }
 void writeRecord() { databaseState().file->write(databaseState().currentRecord); }
 int filePosition() { return static_cast<int>(databaseState().file->position()); }
+
+bool currentRecordDeleted() { return isDeletedRecord(currentRecordBytes(), activeProfile().deletionTexts); }
 
 std::string_view currentKey() {
   const DatabaseProfile& p = activeProfile();

@@ -31,6 +31,8 @@ int filePosition();
 // The key text of currentRecord, at most its capacity long; it holds until
 // currentRecord changes.
 std::string_view currentKey();
+// currentRecord is a deleted record: its deletion texts each one blank.
+bool currentRecordDeleted();
 
 // The module's status lines (record count, database size, free space),
 // written anew after the file changed.

@@ -6,7 +6,6 @@
 const DatabaseProfile& overviewProfile();
 OverviewRecord& currentOverview();
 
-bool isDeletedOverviewRecord();
 void resetOverviewNumbers();
 
 void drawOverviewForm();

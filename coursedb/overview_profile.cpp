@@ -14,11 +14,7 @@ const DatabaseProfile& overviewProfile() {
       .menuHelpLine = 1,
       .browserHelpLine = 29,
       .findPrompt = "Course Name: ",
-      .deletionTexts = {offsetof(OverviewRecord, courseName), offsetof(OverviewRecord, proShop),
-                        offsetof(OverviewRecord, clubHouse), offsetof(OverviewRecord, comments[0]),
-                        offsetof(OverviewRecord, comments[1]), offsetof(OverviewRecord, comments[2]),
-                        offsetof(OverviewRecord, comments[3])},
-      .isDeleted = isDeletedOverviewRecord,
+      .deletionTexts = kOverviewDeletionTexts,
       .resetNumbers = resetOverviewNumbers,
       .drawForm = drawOverviewForm,
       .paintInputAreas = paintOverviewInputAreas,
@@ -32,7 +28,5 @@ const DatabaseProfile& overviewProfile() {
 }
 
 OverviewRecord& currentOverview() { return currentRecordAs<OverviewRecord>(); }
-
-bool isDeletedOverviewRecord() { return isDeleted(currentOverview()); }
 
 void resetOverviewNumbers() { resetNumbers(currentOverview()); }

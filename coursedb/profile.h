@@ -1,6 +1,7 @@
 #pragma once
 // What the record-file engine needs to know of one course database: its
 // file, its texts, and the operations that know its record layout.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@ struct DatabaseProfile {
   int menuHelpLine = 1;      // where F1 opens the help file from the module menu
   int browserHelpLine = 29;  // and from the record browser
   std::string findPrompt;
-  // Offsets of the counted texts that Delete sets to " ".
-  std::vector<int> deletionTexts;
-  bool (*isDeleted)() = nullptr;   // the deleted test on currentRecord
+  // Offsets of the counted texts that Delete sets to " ", which make the
+  // deleted test (formats/deletion.h).
+  std::span<const int> deletionTexts;
   void (*resetNumbers)() = nullptr;  // every number of currentRecord to 0
   // The form on currentRecord.
   void (*drawForm)() = nullptr;

@@ -7,7 +7,6 @@
 const DatabaseProfile& directoryProfile();
 DirectoryRecord& currentDirectory();
 
-bool isDeletedDirectoryRecord();
 void resetDirectoryNumbers();
 void computeDirectoryTotals();
 

@@ -14,11 +14,7 @@ const DatabaseProfile& directoryProfile() {
       .menuHelpLine = 1,
       .browserHelpLine = 29,
       .findPrompt = "Course: ",
-      .deletionTexts = {offsetof(DirectoryRecord, courseName),     offsetof(DirectoryRecord, address),
-                        offsetof(DirectoryRecord, city),           offsetof(DirectoryRecord, postalCode),
-                        offsetof(DirectoryRecord, proShopNumber),  offsetof(DirectoryRecord, clubHouseNumber),
-                        offsetof(DirectoryRecord, nineteenthHole), offsetof(DirectoryRecord, teesPlayed)},
-      .isDeleted = isDeletedDirectoryRecord,
+      .deletionTexts = kDirectoryDeletionTexts,
       .resetNumbers = resetDirectoryNumbers,
       .drawForm = drawDirectoryForm,
       .paintInputAreas = paintDirectoryInputAreas,
@@ -32,8 +28,6 @@ const DatabaseProfile& directoryProfile() {
 }
 
 DirectoryRecord& currentDirectory() { return currentRecordAs<DirectoryRecord>(); }
-
-bool isDeletedDirectoryRecord() { return isDeleted(currentDirectory()); }
 
 void resetDirectoryNumbers() { resetNumbers(currentDirectory()); }
 

@@ -1,8 +1,9 @@
 #include "formats/directory_record.h"
 
+#include "formats/deletion.h"
+
 bool isDeleted(const DirectoryRecord& r) {
-  return r.courseName == " " && r.address == " " && r.city == " " && r.postalCode == " " &&
-         r.proShopNumber == " " && r.clubHouseNumber == " " && r.nineteenthHole == " " && r.teesPlayed == " ";
+  return isDeletedRecord({reinterpret_cast<const uint8_t*>(&r), sizeof r}, kDirectoryDeletionTexts);
 }
 
 void resetNumbers(DirectoryRecord& r) {

@@ -2,6 +2,7 @@
 // The golf course directory's record, 249 bytes, as it lies in COURSE.DAT
 // (no header; record n at (n - 1) * 249), with its card of 18 holes and the
 // sums of the card.
+#include <array>
 #include <cstddef>
 
 #include "formats/counted_string.h"
@@ -47,6 +48,12 @@ static_assert(offsetof(DirectoryRecord, totalYards) == 229);
 static_assert(offsetof(DirectoryRecord, totalPar) == 231);
 static_assert(offsetof(DirectoryRecord, teesPlayed) == 233);
 
+// The texts a deletion blanks (formats/deletion.h): all eight.
+inline constexpr std::array<int, 8> kDirectoryDeletionTexts = {
+    offsetof(DirectoryRecord, courseName),     offsetof(DirectoryRecord, address),
+    offsetof(DirectoryRecord, city),           offsetof(DirectoryRecord, postalCode),
+    offsetof(DirectoryRecord, proShopNumber),  offsetof(DirectoryRecord, clubHouseNumber),
+    offsetof(DirectoryRecord, nineteenthHole), offsetof(DirectoryRecord, teesPlayed)};
 // Deleted: the eight texts each exactly one blank, whatever the numbers.
 bool isDeleted(const DirectoryRecord& r);
 // The 36 numbers of the card and the six sums 0; the texts as they are.

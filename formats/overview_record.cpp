@@ -1,9 +1,9 @@
 #include "formats/overview_record.h"
 
+#include "formats/deletion.h"
+
 bool isDeleted(const OverviewRecord& r) {
-  bool deleted = r.courseName == " " && r.proShop == " " && r.clubHouse == " ";
-  for (const auto& line : r.comments) deleted = deleted && line == " ";
-  return deleted;
+  return isDeletedRecord({reinterpret_cast<const uint8_t*>(&r), sizeof r}, kOverviewDeletionTexts);
 }
 
 void resetNumbers(OverviewRecord& r) {

@@ -1,6 +1,7 @@
 #pragma once
 // The course overview's record, 393 bytes, as it lies in OVERVIEW.DAT (no
 // header; record n at (n - 1) * 393).
+#include <array>
 #include <cstddef>
 
 #include "formats/counted_string.h"
@@ -35,6 +36,12 @@ static_assert(offsetof(OverviewRecord, par) == 125);
 static_assert(offsetof(OverviewRecord, yardage) == 127);
 static_assert(offsetof(OverviewRecord, comments) == 129);
 
+// The texts a deletion blanks (formats/deletion.h): the name, the pro shop's
+// and club house's numbers and the four comment lines.
+inline constexpr std::array<int, 7> kOverviewDeletionTexts = {
+    offsetof(OverviewRecord, courseName),  offsetof(OverviewRecord, proShop),     offsetof(OverviewRecord, clubHouse),
+    offsetof(OverviewRecord, comments[0]), offsetof(OverviewRecord, comments[1]), offsetof(OverviewRecord, comments[2]),
+    offsetof(OverviewRecord, comments[3])};
 // Deleted: the seven texts each exactly one blank, whatever the numbers.
 bool isDeleted(const OverviewRecord& r);
 // The eight rates 0.0, par and yardage 0; the texts as they are.

@@ -18,7 +18,6 @@ constexpr int kReadingColumn = 5, kCountColumn = 21, kReadingRow = 3;
 // database standing at its first record, and shows the count of records
 // read; returns the number left out.
 int copyRecordsKept(platform::RecordFile& scratch) {
-  const DatabaseProfile& p = activeProfile();
   const std::span<uint8_t> record = currentRecordBytes();
   int dropped = 0;
   const int count = recordCount();
@@ -27,7 +26,7 @@ int copyRecordsKept(platform::RecordFile& scratch) {
     crt::gotoXY(kCountColumn, kReadingRow);
     crt::write(n, 5);
     crt::presentProgress();
-    if (p.isDeleted())
+    if (currentRecordDeleted())
       ++dropped;
     else
       scratch.write(record.data());

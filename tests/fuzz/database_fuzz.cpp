@@ -35,7 +35,7 @@ void runRecordsOf(const DatabaseProfile& profile, const uint8_t* data, size_t si
     for (int i = 0; i < count; ++i) {
       seekRecord(i);
       readRecord();
-      (void)profile.isDeleted();
+      (void)currentRecordDeleted();
       profile.showRecord();
     }
     profile.paintInputAreas();

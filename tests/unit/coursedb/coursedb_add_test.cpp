@@ -37,7 +37,7 @@ TEST_F(AddTest, ToAnEmptyFileEscAtOnceWritesAZeroRecord) {
   EXPECT_EQ(std::string(393, '\0'), fileBytes("OVERVIEW.DAT"));
   EXPECT_EQ(1, filePosition()) << "at the end";
   databaseState().profile = &overviewProfile();
-  EXPECT_FALSE(isDeletedOverviewRecord());
+  EXPECT_FALSE(currentRecordDeleted());
 }
 
 TEST_F(AddTest, TwoRecordsAfterTenInTheOrderEntered) {

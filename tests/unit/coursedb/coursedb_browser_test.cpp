@@ -240,7 +240,7 @@ TEST_F(BrowserTest, DeleteRecordThreeOfFive) {
   EXPECT_EQ("COURSE", std::string(deleted.courseName.chars + 2, 6));
   databaseState().profile = &overviewProfile();
   std::memcpy(databaseState().currentRecord, &deleted, sizeof deleted);
-  EXPECT_TRUE(isDeletedOverviewRecord());
+  EXPECT_TRUE(currentRecordDeleted());
 }
 
 TEST_F(BrowserTest, DeleteAnsweredNoKeepsTheRecord) {

@@ -30,10 +30,9 @@ TEST(DatabaseProfiles, ValuesOfBothDatabases) {
     EXPECT_EQ(r.scratch, r.p.scratchFile);
     EXPECT_EQ(r.backup, r.p.backupName);
   }
-  EXPECT_EQ((std::vector<int>{0, 51, 64, 129, 195, 261, 327}), o.deletionTexts);
-  EXPECT_EQ((std::vector<int>{0, 51, 82, 108, 119, 132, 145, 233}), d.deletionTexts);
-  EXPECT_EQ(&isDeletedOverviewRecord, o.isDeleted);
-  EXPECT_EQ(&isDeletedDirectoryRecord, d.isDeleted);
+  auto texts = [](const DatabaseProfile& p) { return std::vector<int>(p.deletionTexts.begin(), p.deletionTexts.end()); };
+  EXPECT_EQ((std::vector<int>{0, 51, 64, 129, 195, 261, 327}), texts(o));
+  EXPECT_EQ((std::vector<int>{0, 51, 82, 108, 119, 132, 145, 233}), texts(d));
   EXPECT_EQ(&resetOverviewNumbers, o.resetNumbers);
   EXPECT_EQ(&resetDirectoryNumbers, d.resetNumbers);
   EXPECT_EQ(&editOverviewRecord, o.editRecord);
@@ -54,23 +53,23 @@ TEST(DeletedTest, AllTextsOfOneBlankWhateverTheNumbers) {
     DatabaseModuleState& s = databaseState();
     s = DatabaseModuleState{};
     s.profile = p;
-    EXPECT_FALSE(p->isDeleted()) << "a record of zero bytes (empty texts) is not deleted";
+    EXPECT_FALSE(currentRecordDeleted()) << "a record of zero bytes (empty texts) is not deleted";
     std::memset(s.currentRecord, 0x55, sizeof s.currentRecord);  // numbers not zero
     blankDeletionTexts(*p);
-    EXPECT_TRUE(p->isDeleted());
+    EXPECT_TRUE(currentRecordDeleted());
     for (int offset : p->deletionTexts) {
       SCOPED_TRACE(offset);
       uint8_t* text = s.currentRecord + offset;
       text[0] = 0;  // empty
-      EXPECT_FALSE(p->isDeleted());
+      EXPECT_FALSE(currentRecordDeleted());
       text[0] = 2;  // two blanks
       text[2] = ' ';
-      EXPECT_FALSE(p->isDeleted());
+      EXPECT_FALSE(currentRecordDeleted());
       text[0] = 1;
       text[1] = 'X';
-      EXPECT_FALSE(p->isDeleted());
+      EXPECT_FALSE(currentRecordDeleted());
       text[1] = ' ';
-      EXPECT_TRUE(p->isDeleted());
+      EXPECT_TRUE(currentRecordDeleted());
     }
   }
   databaseState() = DatabaseModuleState{};

@@ -155,7 +155,7 @@ TEST_F(VisitTest, DirectoryCardWithItsSums) {
   const std::string after = fileBytes("COURSE.DAT");
   databaseState().profile = &directoryProfile();
   std::memcpy(databaseState().currentRecord, after.data(), 249);
-  EXPECT_TRUE(isDeletedDirectoryRecord());
+  EXPECT_TRUE(currentRecordDeleted());
   EXPECT_EQ(std::string(84, '\0'), after.substr(149, 84)) << "every number zero";
 }
 
