@@ -131,8 +131,6 @@ void textBackground(int color) {
 }
 
 void lowVideo() { state().textAttr &= 0xF7; }
-void highVideo() { state().textAttr |= 0x08; }
-void normVideo() { state().textAttr = 0x07; }
 
 void write(std::string_view text) {
   for (char c : text) putByte(static_cast<uint8_t>(c));

@@ -30,8 +30,6 @@ int whereY();
 void textColor(int color);       // 0..15; above 15 its low four bits, blinking
 void textBackground(int color);  // low three bits
 void lowVideo();
-void highVideo();
-void normVideo();
 
 // Output at the cursor: CR, LF, backspace and bell (7) act; every other byte
 // is shown as its character. Wraps at the window's right edge and scrolls the

@@ -123,8 +123,6 @@ char tableKey(char drive) { return isDefaultDrive(drive) ? '\0' : keys::upperCas
 
 void DriveTable::map(char drive, DriveMapping m) { table_[tableKey(drive)] = std::move(m); }
 
-void DriveTable::unmap(char drive) { table_.erase(tableKey(drive)); }
-
 int DriveTable::mapping(char drive, DriveMapping& m) {
   m = DriveMapping{};
   if (!isDefaultDrive(drive) && !isDriveLetter(drive)) return EINVAL;

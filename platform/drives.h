@@ -49,7 +49,6 @@ class Drives {
 class DriveTable : public Drives {
  public:
   void map(char drive, DriveMapping m);
-  void unmap(char drive);
   int mapping(char drive, DriveMapping& m) override;
 
  private:

@@ -87,8 +87,6 @@ KeyCode keyCodeOf(const Key& key) {
 }
 }  // namespace
 
-KeyCode readKeyCode() { return keyCodeOf(crt::readWholeKey()); }
-
 int readCommandKey() { return keys::upperCaseLetter(crt::readWholeKey().code); }
 
 namespace {

@@ -17,9 +17,6 @@ const KeySet& fieldTerminators();         // Tab, Enter, Esc, Up, Down
 // Ctrl-Q too where the screen asks for it.
 const KeySet& screenFieldTerminators();
 
-// Waits for one key and gives its code; Ctrl-C ends the program run through
-// fatalStop.
-KeyCode readKeyCode();
 // Waits for one key and gives its code, letters in upper case; an extended
 // key counts by its scan code alone, so F1 (scan code 59) and ';' give the
 // same code. For command prompts that take single keys; Ctrl-C has no

@@ -234,10 +234,6 @@ int getMaxColor() { return 15; }
 void setColor(int color) { state().color = color & 15; }
 int getColor() { return state().color; }
 
-void putPixel(int x, int y, int color) {
-  if (state().active) state().picture.plot(x, y, static_cast<uint8_t>(color & 15));
-}
-
 int getPixel(int x, int y) {
   const Framebuffer& p = state().picture;
   return state().active && p.inside(x, y) ? p.at(x, y) : 0;

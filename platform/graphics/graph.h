@@ -71,7 +71,6 @@ int getMaxY();
 int getMaxColor();
 void setColor(int color);
 int getColor();
-void putPixel(int x, int y, int color);
 int getPixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);

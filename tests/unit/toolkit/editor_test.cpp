@@ -239,12 +239,12 @@ TEST_F(EditorTest, KeyCodes) {
   };
   for (const Case& c : cases) {
     type(c.keys);
-    EXPECT_EQ(c.code, readKeyCode());
+    EXPECT_EQ(c.code, crt::readWholeKey().keyCode());
   }
   m.key(0);  // a 0 with nothing after it stays 0
-  EXPECT_EQ(0, readKeyCode());
+  EXPECT_EQ(0, crt::readWholeKey().keyCode());
   m.typeAhead(std::string("\0\x83", 2));  // a scan code above 127 does not wrap onto Ctrl-C
-  EXPECT_EQ(0, readKeyCode());
+  EXPECT_EQ(0, crt::readWholeKey().keyCode());
 }
 
 // A command prompt's key: an extended key by its scan code, so F1 and ';'
