@@ -92,6 +92,7 @@ void createWorkFile() {
   }
   e.workFile = handle;
   e.workFileCreated = true;
+  std::vector<uint64_t>().swap(e.inputKeys);  // the items no longer all stay
   e.workFileAt = 0;
   for (int32_t page = 0; page + 1 < e.size.pageCount; ++page)
     writePage(e.slots[static_cast<size_t>(page)].buffer, page);
@@ -120,12 +121,25 @@ void prefetchItem(int32_t index) {
   for (size_t at = 0; at < itemBytes(); at += 64) __builtin_prefetch(item + at);
 }
 
+// Only while every item is in the slots and sorting by reference pays.
+void keepInputKey(const uint8_t* item) {
+  SortEngine& e = sortEngine();
+  if (!e.key || e.itemSize < kOrderWorthItemBytes || e.workFileCreated) return;
+  try {
+    if (e.inputKeys.empty()) e.inputKeys.reserve(static_cast<size_t>(e.size.pageCount) * e.size.itemsPerPage);
+    e.inputKeys.push_back(e.key(item));
+  } catch (const std::bad_alloc&) {
+    std::vector<uint64_t>().swap(e.inputKeys);  // made from the items when they are sorted
+  }
+}
+
 void releaseBuffers() {
   SortEngine& e = sortEngine();
   e.slots.clear();
   e.memory.reset();
   e.slotOfPage.clear();
   std::vector<OrderEntry>().swap(e.order);
+  std::vector<uint64_t>().swap(e.inputKeys);
   e.swapTemp.reset();
   e.pivot.reset();
 }
@@ -243,6 +257,7 @@ void submitItem(const void* item) {
   }
   size_t slot = e.inputPage < e.size.pageCount ? static_cast<size_t>(e.inputPage) : e.slots.size() - 1;
   std::memcpy(e.slots[slot].buffer + static_cast<size_t>(e.inputPos) * itemBytes(), item, itemBytes());
+  keepInputKey(static_cast<const uint8_t*>(item));
   ++e.itemCount;
   if (++e.inputPos == e.size.itemsPerPage) {
     e.inputPos = 0;

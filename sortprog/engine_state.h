@@ -43,6 +43,9 @@ struct SortEngine {
   // whether it holds the whole sorted array, which is then taken from it.
   std::vector<OrderEntry> order;
   bool orderHoldsAll = false;
+  // The keys of the items as they come in, while they all stay in the
+  // slots (the record is at hand then; later it would be fetched again).
+  std::vector<uint64_t> inputKeys;
   SortResult result = kSortDone;  // once set, every further step does nothing
   SortTraffic traffic;
 };

@@ -150,9 +150,12 @@ void sortByOrder(Range r) {
   SortEngine& e = sortEngine();
   const bool markPages = !allDirty(r);
   OrderEntry* at = e.order.data() - r.low;
+  // The keys kept at the input hold for the whole array, before any exchange.
+  const bool keptKeys = r.low == 0 && e.inputKeys.size() == static_cast<size_t>(r.high) + 1;
   for (int32_t k = r.low; k <= r.high; ++k) {
     const uint8_t* item = itemAddress(k);
-    at[k] = {e.key ? e.key(item) : 0, item, k};
+    const uint64_t key = keptKeys ? e.inputKeys[static_cast<size_t>(k)] : e.key ? e.key(item) : 0;
+    at[k] = {key, item, k};
   }
   quicksortFrom(
       r,
