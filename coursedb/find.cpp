@@ -128,9 +128,11 @@ bool findRecordByName(const std::string& key) {
   crt::write(" Binary search failed. Attempting sequential search...");
   crt::present();  // the scan may take long: the notice stands on the screen meanwhile
   n = recordCount();
+  // The records straight from the file: the scan reads every one of them.
+  DatabaseModuleState& s = databaseState();
   for (int i = n; i >= 1 && !found; --i) {
-    seekRecord(i - 1);
-    readRecord();
+    s.file->seek(i - 1);
+    s.file->read(s.currentRecord);
     if (match.matches(currentKey())) found = true;
   }
   closeWindow();
