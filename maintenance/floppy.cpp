@@ -107,7 +107,7 @@ void copyToFloppy() {
   seekRecord(0);
   bool done = false;
   {
-    DisketteCopy diskette(activeProfile().recordSize);  // given up, the diskette's old file stays
+    DisketteCopy diskette(activeProfile().recordSize);  // given up, the diskette's old file stays (emptied where it had to make room)
     createDisketteFile(diskette, drive);
     crt::clrScr();
     done = copyRecordsToDiskettes(diskette, drive);
