@@ -10,6 +10,7 @@
 namespace datatool {
 namespace {
 
+constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kAccessDenied = 5;
 
 void lockOrFail(platform::RecordFile& file, const std::string& path) {
@@ -32,11 +33,18 @@ void failOnFile(const std::string& path, uint16_t code) {
                        path + ": " + platform::errorMessage(code) + " (run-time error " + std::to_string(code) + ")"};
 }
 
+// Only a file that is not there counts as missing: one that could not be
+// opened for another reason (forbidden, a failing disk) ends the command
+// instead of being taken as empty and written over.
 HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing) : path_(path), file_(recordSize) {
-  if (mayBeMissing && !platform::fileExists(path)) return;
   onFile(path, [&] {
     file_.assign(path);
-    file_.resetReadOnly();
+    try {
+      file_.resetReadOnly();
+    } catch (const platform::RunTimeError& e) {
+      if (mayBeMissing && e.code == kFileNotFound) return;
+      throw;
+    }
     lockOrFail(file_, path);
   });
 }

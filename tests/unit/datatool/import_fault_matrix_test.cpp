@@ -1,0 +1,181 @@
+// The import, every file call of it failed in turn with the errors of a
+// full, broken, forbidden or read-only disk: the command ends with exit code
+// 3 naming the file (5 where the lock was refused as another holder's is),
+// or (where the failing call was a read that a single read stood in for)
+// writes the file whole, and the file is always either
+// as it was or as the import makes it, with no work file left beside it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datatool/command.h"
+#include "formats/overview_record.h"
+#include "formats/player_file.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> bytesOf(const fs::path& p) {
+  if (!fs::exists(p)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string overviews(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    OverviewRecord r{};
+    r.courseName.set("Course " + std::to_string(i));
+    r.par.set(70 + i % 3);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  return bytes;
+}
+
+std::string playerFile(int rounds) {
+  auto bytes = newPlayerFileBytes();
+  PlayerFileContents c = *decodePlayerFile(bytes);
+  for (int i = 0; i < rounds; ++i) {
+    ScoreRecord r{};
+    r.roundDate.set("24/05/0" + std::to_string(i % 10));
+    r.score.set(80 + i);
+    r.courseRating.set(72);
+    r.differential.set(8 + i);
+    c.slots[c.header.nextSlot] = r;
+    c.header = afterAddingRound(c.header);
+  }
+  encodePlayerFile(c, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string kOverviewCsv =
+    "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,weekend_rate_18,"
+    "power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,yardage,"
+    "comments_1,comments_2,comments_3,comments_4\r\n"
+    "New Course,Shop,Club,12.5,20,15,25,10,18,3,5,72,6800,Fine,,,\r\n"
+    "Other Course,,,0,0,0,0,0,0,0,0,71,6400,,,,\r\n";
+const std::string kRoundsJson =
+    "[{\"round_date\": \"24/06/01\", \"score\": 90, \"course_rating\": 72},"
+    " {\"round_date\": \"24/06/02\", \"score\": 85, \"course_rating\": 71}]";
+
+struct Task {
+  const char* name;
+  std::vector<std::string> args;  // after --data DIR
+  const char* target;             // the file imported into
+  std::optional<std::string> before;
+  const char* input;
+  std::string inputBytes;
+};
+
+const std::vector<Task>& tasks() {
+  static const std::vector<Task> rows = {
+      {"overviews added from CSV", {"import", "overview", "in.csv", "--add"}, "OVERVIEW.DAT", overviews(40), "in.csv",
+       kOverviewCsv},
+      {"overviews replaced from CSV", {"import", "overview", "in.csv", "--replace"}, "OVERVIEW.DAT", overviews(3),
+       "in.csv", kOverviewCsv},
+      {"a new database from CSV", {"import", "overview", "in.csv", "--replace"}, "OVERVIEW.DAT", std::nullopt,
+       "in.csv", kOverviewCsv},
+      {"rounds added to a player", {"import", "player", "in.json", "--add", "--to", "ANNAANNA.dat"}, "ANNAANNA.dat",
+       playerFile(19), "in.json", kRoundsJson},
+      {"a player replaced", {"import", "player", "in.json", "--replace", "--to", "Anna"}, "ANNAANNA.dat",
+       playerFile(5), "in.json", kRoundsJson},
+  };
+  return rows;
+}
+
+struct Fault {
+  int err;
+  size_t partialWrite;
+} const kFaults[] = {{ENOSPC, 200}, {EIO, 200}, {EACCES, 0}, {EROFS, 0}};
+
+class ImportFaultMatrixTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("import-matrix-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    posix = platform::makePosixFileSystem();
+    faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
+    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = faulty.get()});
+  }
+  void TearDown() override {
+    services.reset();
+    fs::remove_all(dir);
+  }
+
+  // The task on its files, with call `failAt` (0: none) failing with err.
+  int run(const Task& task, int failAt, const Fault& fault) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    if (task.before) writeFile(dir / task.target, *task.before);
+    writeFile(dir / task.input, task.inputBytes);
+    std::vector<std::string> args = {"parvella-data", "--data", dir.string()};
+    for (const std::string& a : task.args) args.push_back(a == task.input ? (dir / a).string() : a);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    faulty->failCall(failAt, fault.err);
+    faulty->setPartialWrite(fault.partialWrite);
+    testing::internal::CaptureStderr();
+    const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
+    errors = testing::internal::GetCapturedStderr();
+    calls = faulty->calls();
+    faulty->failCall(0, 0);
+    return code;
+  }
+
+  fs::path dir;
+  std::unique_ptr<platform::FileSystem> posix;
+  std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
+  std::unique_ptr<platform::ScopedServices> services;
+  std::string errors;
+  int calls = 0;
+};
+
+TEST_F(ImportFaultMatrixTest, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
+  for (const Task& task : tasks()) {
+    SCOPED_TRACE(task.name);
+    ASSERT_EQ(0, run(task, 0, kFaults[0])) << errors;
+    const int clean = calls;
+    const std::optional<std::string> after = bytesOf(dir / task.target);
+    ASSERT_TRUE(after);
+    ASSERT_NE(task.before, after);
+    int reported = 0;
+    for (int call = 1; call <= clean; ++call) {
+      for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(testing::Message() << "call " << call << " of " << clean << " with errno " << fault.err);
+        const int code = run(task, call, fault);
+        const std::optional<std::string> now = bytesOf(dir / task.target);
+        if (code == 0) {
+          EXPECT_EQ(after, now) << "the import ended well but the file is not what it makes";
+        } else {
+          ++reported;
+          // A lock refused with EACCES is what another holder of the lock gives.
+          const int expected = code == datatool::kExitLocked && fault.err == EACCES ? code : datatool::kExitFileError;
+          EXPECT_EQ(expected, code) << errors;
+          EXPECT_EQ(0u, errors.find("parvella-data: " + dir.string())) << errors;
+          EXPECT_EQ(task.before, now) << "a failed import changed the file";
+        }
+        for (const auto& entry : fs::directory_iterator(dir)) {
+          const std::string name = entry.path().filename().string();
+          EXPECT_TRUE(name == task.target || name == task.input) << name << " left behind";
+        }
+        EXPECT_EQ(task.inputBytes, bytesOf(dir / task.input));
+      }
+    }
+    EXPECT_GT(reported, clean);
+  }
+}
+
+}  // namespace
