@@ -30,6 +30,10 @@ struct CheckRun {
   std::vector<std::string> problems;  // one line per problem
 };
 
+std::string counted(size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 void checkText(const Field& f, const uint8_t* at, const std::string& place, CheckRun& run) {
   if (at[0] > f.capacity) {
     run.problems.push_back(place + ": a length of " + std::to_string(at[0]) + ", over the " +
@@ -90,7 +94,7 @@ void checkDatabase(const std::string& name, const std::string& path, const Layou
     if (layout.isDeleted && layout.isDeleted(record)) ++deleted;
     checkRecord(layout, record, name + ", record " + std::to_string(i + 1), run);
   }
-  run.counts.push_back(name + ": " + std::to_string(records) + " records, " + std::to_string(deleted) + " deleted");
+  run.counts.push_back(name + ": " + counted(records, "record") + ", " + std::to_string(deleted) + " deleted");
 }
 
 // The header's values within their ranges; then the rounds stored.
@@ -118,7 +122,7 @@ void checkPlayerFile(const std::string& name, const std::string& path, CheckRun&
   for (int slot : slots)
     checkRecord(formats::scoreLayout(), {bytes.data() + slot * kSlotSize, kSlotSize},
                 name + ", slot " + std::to_string(slot), run);
-  run.counts.push_back(name + ": " + std::to_string(slots.size()) + " rounds");
+  run.counts.push_back(name + ": " + counted(slots.size(), "round"));
 }
 
 // Lines of 66 bytes: a length byte and 65 characters.
@@ -128,7 +132,7 @@ void checkHelpFile(const std::string& name, const std::string& path, CheckRun& r
   const size_t lines = bytes.size() / kHelpLineSize;
   for (size_t i = 0; i < lines; ++i)
     checkText(line, bytes.data() + i * kHelpLineSize, name + ", line " + std::to_string(i + 1), run);
-  run.counts.push_back(name + ": " + std::to_string(lines) + " lines");
+  run.counts.push_back(name + ": " + counted(lines, "line"));
 }
 
 // The colour file: a title, then fourteen whole numbers, one a line.
@@ -153,7 +157,7 @@ void checkColourFile(const std::string& name, const std::string& path, CheckRun&
     else if (value < 0 || value > 15)
       run.problems.push_back(name + ", line " + std::to_string(i + 1) + ": " + l + " is no colour (0 to 15)");
   }
-  run.counts.push_back(name + ": " + std::to_string(lines.size()) + " lines");
+  run.counts.push_back(name + ": " + counted(lines.size(), "line"));
 }
 
 bool isHelpFile(const std::string& name) {
