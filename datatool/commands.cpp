@@ -10,6 +10,9 @@ namespace datatool {
 void addExportCommand(CLI::App& app, Invocation& invocation);
 void addImportCommand(CLI::App& app, Invocation& invocation);
 void addCheckCommand(CLI::App& app, Invocation& invocation);
+void addDemoCommand(CLI::App& app, Invocation& invocation);
+void addHandicapCommand(CLI::App& app, Invocation& invocation);
+void addTrendCommand(CLI::App& app, Invocation& invocation);
 
 namespace {
 
@@ -18,6 +21,9 @@ constexpr AddCommand kCommands[] = {
     addExportCommand,
     addImportCommand,
     addCheckCommand,
+    addDemoCommand,
+    addHandicapCommand,
+    addTrendCommand,
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -36,7 +42,8 @@ std::string dataPath(const Invocation& invocation, const std::string& name) {
 
 int runDataCommand(int argc, char** argv) {
   Invocation invocation;
-  CLI::App app{"Parvella's course databases and player files in and out of CSV and JSON, and checked.",
+  CLI::App app{"Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
+               "and a player's handicap history and trend.",
                "parvella-data"};
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
   app.add_option("--data", invocation.dataFolder, "The data folder (default: the working directory)")

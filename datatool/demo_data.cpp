@@ -1,6 +1,5 @@
 #include "datatool/demo_data.h"
 
-#include <cstring>
 #include <random>
 
 namespace datatool {
@@ -186,18 +185,14 @@ DemoPlayer demoPlayer(const std::string& name, const DemoRound (&rounds)[N]) {
   p.bytes = newPlayerFileBytes();
   PlayerFileContents file = *decodePlayerFile(p.bytes);
   for (const DemoRound& r : rounds) {
-    ScoreRecord round{};
+    ScoreRecord& round = file.slots[file.header.nextSlot];
     round.roundDate.set(r.date);
     round.score.set(r.score);
     round.courseRating.set(r.rating);
     round.differential.set(r.score - r.rating);
-    std::memcpy(p.bytes.data() + file.header.nextSlot * kSlotSize, &round, kSlotSize);
     file.header = afterAddingRound(file.header);
   }
-  PlayerHeader header;
-  std::memcpy(&header, p.bytes.data() + kHeaderSlot * kSlotSize, kSlotSize);
-  header = encodeHeader(header, file.header);
-  std::memcpy(p.bytes.data() + kHeaderSlot * kSlotSize, &header, kSlotSize);
+  encodePlayerFile(file, p.bytes);
   return p;
 }
 

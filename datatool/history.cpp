@@ -75,13 +75,8 @@ HistoryStatistics statisticsOf(const std::vector<HistoryRound>& rounds) {
 }  // namespace
 
 std::vector<HistoryRound> roundsOldestFirst(const PlayerFileContents& file) {
-  const int count = file.header.count();
-  const int first = count == kRingSlots ? file.header.nextSlot : 1;
   std::vector<HistoryRound> rounds;
-  for (int i = 0; i < count; ++i) {
-    const int slot = (first - 1 + i) % kRingSlots + 1;
-    rounds.push_back(historyRound(file.slots[slot], slot));
-  }
+  for (int slot : slotsOldestFirst(file.header)) rounds.push_back(historyRound(file.slots[slot], slot));
   return rounds;
 }
 

@@ -40,8 +40,7 @@ struct PlayerHistory {
   std::vector<std::optional<int>> indexAfter;
 };
 
-// The stored rounds oldest first: slots 1..count, or, with a full ring,
-// from nextSlot round to the slot before it.
+// The stored rounds oldest first, each with its slot (slotsOldestFirst).
 std::vector<HistoryRound> roundsOldestFirst(const PlayerFileContents& file);
 
 // The handicap of these rounds by the module's calculation: b of them

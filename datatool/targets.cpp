@@ -45,14 +45,18 @@ FileKind fileKindNamed(const std::string& name) {
 
 Target resolveTarget(const Invocation& invocation, FileKind kind, const std::string& file) {
   switch (kind) {
-    case FileKind::Player: return {kind, dataPath(invocation, playerFileName(file))};
+    case FileKind::Player: {
+      Target t{kind, dataPath(invocation, playerFileName(file)), std::nullopt};
+      if (!endsWithDat(file)) t.playerName = upperCaseLetters(file);
+      return t;
+    }
     case FileKind::Overview:
     case FileKind::Directory: {
       const std::string name = !file.empty() ? file : kind == FileKind::Overview ? "OVERVIEW.DAT" : "COURSE.DAT";
-      return {kind, name.front() == '/' ? name : dataPath(invocation, name)};
+      return {kind, name.front() == '/' ? name : dataPath(invocation, name), std::nullopt};
     }
   }
-  return {kind, file};
+  return {kind, file, std::nullopt};
 }
 
 const formats::Layout& layoutOf(FileKind kind) {

@@ -1,5 +1,6 @@
 #pragma once
 // Which file a subcommand works on: a course database or a player's file.
+#include <optional>
 #include <string>
 
 #include "datatool/command.h"
@@ -12,6 +13,7 @@ enum class FileKind { Overview, Directory, Player };
 struct Target {
   FileKind kind;
   std::string path;  // in the data folder, unless given as an absolute path
+  std::optional<std::string> playerName;  // a player named by name: the name in upper case
 };
 
 // The kinds as the command line names them.

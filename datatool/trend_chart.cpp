@@ -32,7 +32,8 @@ struct Plot {
   double left, top, right, bottom;
   double low, high, step;
   int rounds;
-  double scale;  // of text and marks, 1 at 900 x 500
+  double scale;   // of text and marks, 1 at 900 x 500
+  double weight;  // of the marks beyond that
   double x(int round) const { return left + (round + 0.5) * (right - left) / rounds; }
   double y(double value) const { return bottom - (value - low) * (bottom - top) / (high - low); }
   double halfStep() const { return (right - left) / rounds / 2; }
@@ -48,9 +49,10 @@ std::vector<double> chartValues(const PlayerHistory& h) {
   return values;
 }
 
-Plot plotFor(const PlayerHistory& h, int width, int height) {
+Plot plotFor(const PlayerHistory& h, int width, int height, double weight) {
   Plot p{};
   p.scale = std::min(width / 900.0, height / 500.0);
+  p.weight = weight;
   p.left = 60 * p.scale;
   p.top = 70 * p.scale;
   p.right = width - 20 * p.scale;
@@ -123,7 +125,7 @@ void drawDateAxis(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
 
 void drawHandicapSteps(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
   setColor(cr, kHandicap);
-  cairo_set_line_width(cr, 2.5 * p.scale);
+  cairo_set_line_width(cr, 2.5 * p.scale * p.weight);
   for (int i = 0; i < p.rounds; ++i) {
     const double y = p.y(h.handicapAfter[static_cast<size_t>(i)]);
     if (i == 0) cairo_move_to(cr, p.x(i) - p.halfStep(), y);
@@ -135,7 +137,7 @@ void drawHandicapSteps(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
 
 void drawIndexLine(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
   setColor(cr, kIndex);
-  cairo_set_line_width(cr, 2 * p.scale);
+  cairo_set_line_width(cr, 2 * p.scale * p.weight);
   const double dashes[] = {6 * p.scale, 3 * p.scale};
   cairo_set_dash(cr, dashes, 2, 0);
   bool started = false;
@@ -160,7 +162,7 @@ TrendMarks drawPoints(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
   TrendMarks marks;
   for (int i = 0; i < p.rounds; ++i) {
     const TrendPoint point{p.x(i), p.y(h.rounds[static_cast<size_t>(i)].differential)};
-    drawPoint(cr, point.x, point.y, p.scale);
+    drawPoint(cr, point.x, point.y, p.scale * p.weight);
     marks.points.push_back(point);
   }
   return marks;
@@ -168,7 +170,7 @@ TrendMarks drawPoints(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
 
 void drawLegendLine(cairo_t* cr, const Plot& p, double x, double y, Color c, bool dashed) {
   setColor(cr, c);
-  cairo_set_line_width(cr, 2.5 * p.scale);
+  cairo_set_line_width(cr, 2.5 * p.scale * p.weight);
   const double dashes[] = {6 * p.scale, 3 * p.scale};
   if (dashed) cairo_set_dash(cr, dashes, 2, 0);
   cairo_move_to(cr, x, y);
@@ -181,7 +183,7 @@ void drawLegendLine(cairo_t* cr, const Plot& p, double x, double y, Color c, boo
 void drawLegend(cairo_t* cr, const Plot& p) {
   const double y = p.top - 22 * p.scale;
   double x = p.left + 10 * p.scale;
-  drawPoint(cr, x + 12 * p.scale, y, p.scale);
+  drawPoint(cr, x + 12 * p.scale, y, p.scale * p.weight);
   setColor(cr, kAxis);
   showText(cr, "differential of the round", x + 30 * p.scale, y + 4 * p.scale, 11 * p.scale, 0);
   x += 220 * p.scale;
@@ -196,8 +198,9 @@ void drawLegend(cairo_t* cr, const Plot& p) {
 
 }  // namespace
 
-TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& h, int width, int height) {
-  const Plot p = plotFor(h, width, height);
+TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& h, int width, int height,
+                          double weight) {
+  const Plot p = plotFor(h, width, height, weight);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);

@@ -34,6 +34,9 @@ std::string trendPng(const std::string& title, const PlayerHistory& history, int
                      TrendMarks* marks = nullptr);
 std::string trendSvg(const std::string& title, const PlayerHistory& history, int width, int height,
                      TrendMarks* marks = nullptr);
-RgbaPicture trendPicture(const std::string& title, const PlayerHistory& history, int width, int height);
+// The picture for the terminal; weight above 1 thickens the lines and
+// points, for a picture that becomes character cells.
+RgbaPicture trendPicture(const std::string& title, const PlayerHistory& history, int width, int height,
+                         double weight = 1);
 
 }  // namespace datatool

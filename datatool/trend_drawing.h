@@ -1,5 +1,6 @@
 #pragma once
-// The one drawing of the trend chart, on whatever surface the context has.
+// The one drawing of the trend chart, on whatever surface the context has;
+// weight thickens the lines and points (for pictures that become cells).
 #include <cairo.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 namespace datatool {
 
-TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& history, int width, int height);
+TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& history, int width, int height,
+                          double weight);
 
 }  // namespace datatool

@@ -33,19 +33,21 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-TrendMarks drawOn(cairo_surface_t* surface, const std::string& title, const PlayerHistory& h, int width, int height) {
+TrendMarks drawOn(cairo_surface_t* surface, const std::string& title, const PlayerHistory& h, int width, int height,
+                  double weight = 1) {
   check(cairo_surface_status(surface));
   Context cr(cairo_create(surface));
   check(cairo_status(cr.get()));
-  TrendMarks marks = drawTrendChart(cr.get(), title, h, width, height);
+  TrendMarks marks = drawTrendChart(cr.get(), title, h, width, height, weight);
   check(cairo_status(cr.get()));
   cairo_surface_flush(surface);
   return marks;
 }
 
-Surface imageOf(const std::string& title, const PlayerHistory& h, int width, int height, TrendMarks* marks) {
+Surface imageOf(const std::string& title, const PlayerHistory& h, int width, int height, TrendMarks* marks,
+                double weight = 1) {
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  TrendMarks drawn = drawOn(image.get(), title, h, width, height);
+  TrendMarks drawn = drawOn(image.get(), title, h, width, height, weight);
   if (marks) *marks = drawn;
   return image;
 }
@@ -71,8 +73,8 @@ std::string trendSvg(const std::string& title, const PlayerHistory& h, int width
   return bytes;
 }
 
-RgbaPicture trendPicture(const std::string& title, const PlayerHistory& h, int width, int height) {
-  Surface image = imageOf(title, h, width, height, nullptr);
+RgbaPicture trendPicture(const std::string& title, const PlayerHistory& h, int width, int height, double weight) {
+  Surface image = imageOf(title, h, width, height, nullptr, weight);
   RgbaPicture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
   const unsigned char* data = cairo_image_surface_get_data(image.get());
   const int stride = cairo_image_surface_get_stride(image.get());

@@ -1,0 +1,29 @@
+#include "datatool/player_history_file.h"
+
+#include "datatool/data_files.h"
+#include "datatool/targets.h"
+#include "platform/run_time_error.h"
+
+namespace datatool {
+namespace {
+
+constexpr uint16_t kReadError = 100;
+constexpr uint16_t kDamagedFile = 6;
+
+[[noreturn]] void failAsTheModule(const std::string& path, uint16_t code) {
+  throw CommandFailure{code, path + ": " + platform::errorMessage(code) + "."};
+}
+
+}  // namespace
+
+PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::string& nameOrFile) {
+  const Target target = resolveTarget(invocation, FileKind::Player, nameOrFile);
+  HeldFile file(target.path, kSlotSize, false);
+  const std::vector<uint8_t> bytes = file.readAll();
+  if (bytes.size() < static_cast<size_t>(kPlayerFileBytes)) failAsTheModule(target.path, kReadError);
+  const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
+  if (!contents) failAsTheModule(target.path, kDamagedFile);
+  return {{target.playerName, target.path}, playerHistory(*contents)};
+}
+
+}  // namespace datatool

@@ -1,0 +1,81 @@
+#include "datatool/trend_terminal.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "datatool/command.h"
+#include "datatool/trend_chart.h"
+#include "platform/pixel_encoder.h"
+#include "platform/standard_terminal.h"
+
+namespace datatool {
+namespace {
+
+// A cell's pixels where the terminal does not tell, and the pixels a cell
+// of symbols is drawn from.
+constexpr int kCellWidth = 10, kCellHeight = 20;
+constexpr int kSymbolCellWidth = 8, kSymbolCellHeight = 16;
+// Lines and points of a picture in cells, thicker than in pixels.
+constexpr double kSymbolWeight = 2.5;
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Sixels take up to 256 registers chosen from the chart's colours; cells
+// the colours the terminal has.
+platform::Palette chosenPalette(platform::PixelMode mode) {
+  if (mode != platform::PixelMode::Symbols) return platform::Palette::Truecolor;
+  const std::string colors = environment("COLORTERM");
+  if (colors == "truecolor" || colors == "24bit") return platform::Palette::Truecolor;
+  if (environment("TERM").find("256color") != std::string::npos) return platform::Palette::Indexed256;
+  return platform::Palette::Pc16;
+}
+
+bool utf8Locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const std::string value = environment(name);
+    if (value.empty()) continue;
+    return value.find("UTF-8") != std::string::npos || value.find("utf8") != std::string::npos ||
+           value.find("UTF8") != std::string::npos || value.find("utf-8") != std::string::npos;
+  }
+  return false;
+}
+
+// How long the terminal's answer is awaited, as at the title screen.
+constexpr int kAnswerTimeoutMs = 100;
+
+platform::PixelRequest requestFor(const platform::TerminalSize& size) {
+  const std::string forced = environment("PARVELLA_GRAPHICS");
+  const platform::TerminalAnswer answer =
+      forced == "cga" ? platform::TerminalAnswer{} : platform::askStandardTerminal(kAnswerTimeoutMs);
+  platform::PixelRequest r;
+  r.mode = platform::pixelModeFor(forced, answer.answered, answer.sixel);
+  r.palette = chosenPalette(r.mode);
+  r.columns = size.columns;
+  r.rows = size.rows > 1 ? size.rows - 1 : 1;  // the prompt's row stays free
+  r.cellWidth = answer.cellWidth > 0 ? answer.cellWidth : size.xPixels > 0 ? size.xPixels / size.columns : kCellWidth;
+  r.cellHeight = answer.cellHeight > 0 ? answer.cellHeight : size.yPixels > 0 ? size.yPixels / size.rows : kCellHeight;
+  r.utf8 = utf8Locale();
+  return r;
+}
+
+}  // namespace
+
+void showTrendOnTerminal(const std::string& title, const PlayerHistory& history) {
+  const std::optional<platform::TerminalSize> size = platform::standardOutputTerminalSize();
+  if (!size)
+    throw CommandFailure{kExitUsage, "standard output is no terminal: name a picture with --output FILE.png or FILE.svg"};
+  const platform::PixelRequest request = requestFor(*size);
+  const bool cells = request.mode == platform::PixelMode::Symbols;
+  const int width = request.columns * (cells ? kSymbolCellWidth : request.cellWidth);
+  const int height = request.rows * (cells ? kSymbolCellHeight : request.cellHeight);
+  const RgbaPicture chart = trendPicture(title, history, width, height, cells ? kSymbolWeight : 1);
+  const platform::PixelPicture picture{chart.width, chart.height, platform::PixelFormat::Rgba, chart.pixels.data(), 0};
+  std::cout << platform::encodePicture(picture, request) << "\n";
+  std::cout.flush();
+  if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
+}
+
+}  // namespace datatool

@@ -1,0 +1,16 @@
+#pragma once
+// The trend chart on the terminal, through the same pixel encoder as the
+// title screen: a kitty image, sixels, or block and braille cells.
+#include <string>
+
+#include "datatool/history.h"
+
+namespace datatool {
+
+// Draws the chart over the terminal's width and all its rows but one and
+// writes it to standard output, in the mode the title screen would take
+// (PARVELLA_GRAPHICS, else the terminal's answer to the device-attributes
+// query). Standard output that is no terminal ends the command.
+void showTrendOnTerminal(const std::string& title, const PlayerHistory& history);
+
+}  // namespace datatool

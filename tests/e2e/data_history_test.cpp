@@ -1,0 +1,202 @@
+// parvella-data demo, handicap and trend as installed: a demo folder that
+// parvella opens with every screen filled, the handicap the module shows
+// worked out the same by the command, its JSON, the module's notice and
+// errors, and the trend chart as PNG, SVG and on the terminal.
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/command_run.h"
+#include "e2e/parvella_fixture.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kDemoPlayer = "MARGHOLL.dat";  // MARGARET HOLLOWAY, 20 rounds
+
+class DataHistoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const Outcome made = data({"demo", "demo"});
+    ASSERT_EQ(0, made.status) << made.err;
+    demo = dir.path() + "/demo";
+  }
+  Outcome data(const std::vector<std::string>& args) const { return run("parvella-data", args, dir.path()); }
+  Outcome inDemo(const std::vector<std::string>& args) const { return run("parvella-data", args, demo); }
+  bool waitText(int column, int row, const std::string& text) {
+    return term.waitForText(column, row, text, 5000) && term.waitQuiet(60, 2000);
+  }
+  // The installed trend on the terminal, run to its end.
+  void trendOnTerminal(const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
+    term.arguments = {"trend", kDemoPlayer};
+    term.keepOutput();
+    ASSERT_TRUE(term.start(installedProgram("parvella-data"), demo, termName, env));
+    ASSERT_EQ(0, term.waitExit(10000)) << term.dump();
+    term.pump(50);
+  }
+  TempDir dir;
+  std::string demo;
+  Terminal term;
+};
+
+TEST_F(DataHistoryTest, TheDemoFolderOpensInParvellaWithItsRecords) {
+  ASSERT_TRUE(term.start(installedProgram("parvella"), demo));
+  // The colour file is there: no colour dialog before the main menu.
+  ASSERT_TRUE(reachMainMenu(term)) << term.dump();
+  term.enter();
+  ASSERT_TRUE(waitText(7, 7, "Number of records =   43")) << term.dump();
+}
+
+TEST_F(DataHistoryTest, TheModuleAndTheCommandGiveTheDemoPlayerOneHandicap) {
+  const Outcome json = inDemo({"handicap", kDemoPlayer, "--json"});
+  ASSERT_EQ(0, json.status) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  // The newest 20 of 24 rounds: the ten lowest add up to 116.
+  EXPECT_EQ(11, j["handicap"]);
+  EXPECT_EQ(20u, j["rounds"].size());
+  EXPECT_EQ(5, j["rounds"][0]["slot"]);
+  ASSERT_TRUE(term.start(installedProgram("parvella"), demo));
+  ASSERT_TRUE(reachMainMenu(term)) << term.dump();
+  term.down();
+  term.down();
+  term.enter();
+  ASSERT_TRUE(waitText(21, 9, "What is your name? (First and Last)")) << term.dump();
+  term.type("margaret holloway");
+  term.enter();
+  ASSERT_TRUE(waitText(26, 12, "\u25BA")) << term.dump();
+  term.up();
+  term.enter();
+  ASSERT_TRUE(waitText(29, 22, "Your Handicap is : 11")) << term.dump();
+}
+
+TEST_F(DataHistoryTest, DemoRefusesAFolderThatIsNotEmpty) {
+  const std::string before = dir.read("demo/OVERVIEW.DAT");
+  const Outcome again = data({"demo", "demo"});
+  EXPECT_EQ(2, again.status);
+  EXPECT_EQ("parvella-data: demo: not empty; the demo goes only into a new or empty folder\n", again.err);
+  EXPECT_EQ(before, dir.read("demo/OVERVIEW.DAT"));
+}
+
+TEST_F(DataHistoryTest, HandicapAsJsonWithItsKeysAndAsText) {
+  const Outcome json = inDemo({"handicap", "david okafor", "--json"});
+  ASSERT_EQ(0, json.status) << json.err;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(json.out);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ((std::vector<std::string>{"player", "file", "rounds", "used", "handicap", "fewer_than_five",
+                                      "average_score", "average_differential", "best_differential",
+                                      "worst_differential", "last5_average", "whs_style_index"}),
+            keys);
+  EXPECT_EQ("DAVID OKAFOR", j["player"]);
+  // 26 and 29 the lowest two of seven: 27.5 * 0.96 = 26.4; the index 27.5.
+  EXPECT_EQ(26, j["handicap"]);
+  EXPECT_EQ(27.5, j["whs_style_index"]);
+  const Outcome text = inDemo({"handicap", "DAVIOKAF.dat"});
+  ASSERT_EQ(0, text.status) << text.err;
+  EXPECT_NE(std::string::npos, text.out.find("Your Handicap is : 26\n"));
+  EXPECT_NE(std::string::npos, text.out.find("WHS-style index (not an official Handicap Index"));
+}
+
+TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
+  std::string empty;
+  for (int slot = 0; slot < 21; ++slot) empty += std::string(1, '\x01') + " " + std::string(13, '\0');
+  empty += std::string(9, '\0') + std::string("\x01\x00\x01\x00\x01\x00", 6);
+  dir.write("demo/NEWWNEWW.dat", empty);
+  for (const char* command : {"handicap", "trend"}) {
+    const Outcome o = inDemo({command, "NEWWNEWW.dat"});
+    EXPECT_EQ(0, o.status) << command;
+    EXPECT_EQ("AN ERROR HAS OCCURRED A score must be entered before you can use this option. Please goto ADD A NEW "
+              "SCORE TO LIST before attempting to CALCULATE YOUR HANDICAP.\n",
+              o.out)
+        << command;
+  }
+}
+
+TEST_F(DataHistoryTest, ADamagedFileEndsWithTheModulesErrorAndWritesNothing) {
+  std::string bytes = dir.read("demo/DAVIOKAF.dat");
+  bytes[21 * 15 + 9] = 0;  // nextSlot 0
+  dir.write("demo/DAVIOKAF.dat", bytes);
+  dir.write("demo/SHORSHOR.dat", bytes.substr(0, 100));
+  struct Case {
+    const char* file;
+    int code;
+    const char* message;
+  } cases[] = {{"DAVIOKAF.dat", 6, "Invalid file handle or damaged file"}, {"SHORSHOR.dat", 100, "Disk read error"}};
+  for (const Case& c : cases)
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"handicap", c.file}, {"handicap", c.file, "--json"},
+          {"trend", c.file, "--output", "chart.png"}}) {
+      SCOPED_TRACE(args[0] + " " + c.file);
+      const Outcome o = inDemo(args);
+      EXPECT_EQ(c.code, o.status);
+      EXPECT_EQ(std::string("parvella-data: ") + c.file + ": " + c.message + ".\n", o.err);
+      EXPECT_EQ("", o.out);
+    }
+  EXPECT_FALSE(dir.exists("demo/sort.dat"));
+  EXPECT_FALSE(dir.exists("demo/chart.png"));
+  EXPECT_EQ(bytes, dir.read("demo/DAVIOKAF.dat"));
+}
+
+TEST_F(DataHistoryTest, TrendIntoPngAndSvgFiles) {
+  ASSERT_EQ(0, inDemo({"trend", kDemoPlayer, "--output", "trend.png"}).status);
+  const std::string png = dir.read("demo/trend.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(0, png.compare(0, 8, "\x89PNG\r\n\x1a\n"));
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(900, be32(16));  // IHDR width, height
+  EXPECT_EQ(500, be32(20));
+  ASSERT_EQ(0, inDemo({"trend", kDemoPlayer, "--output", "trend.SVG"}).status);
+  const std::string svg = dir.read("demo/trend.SVG");
+  EXPECT_EQ(0, svg.compare(0, 5, "<?xml"));
+  EXPECT_NE(std::string::npos, svg.find("width=\"900pt\" height=\"500pt\""));
+  const Outcome wrong = inDemo({"trend", kDemoPlayer, "--output", "trend.gif"});
+  EXPECT_EQ(2, wrong.status);
+  EXPECT_FALSE(dir.exists("demo/trend.gif"));
+}
+
+TEST_F(DataHistoryTest, TrendToAPipeWithoutOutputIsRefused) {
+  const Outcome o = inDemo({"trend", kDemoPlayer});
+  EXPECT_EQ(2, o.status);
+  EXPECT_NE(std::string::npos, o.err.find("--output"));
+  EXPECT_EQ("", o.out);
+}
+
+// In block and braille cells over the terminal's 80 columns and all rows but
+// the last, in several colours.
+TEST_F(DataHistoryTest, TrendOnTheTerminalInCells) {
+  trendOnTerminal({"PARVELLA_GRAPHICS=cga"});
+  int drawn = 0;
+  std::set<std::pair<int, int>> colours;
+  for (int row = 1; row <= Terminal::kRows - 1; ++row)
+    for (int col = 1; col <= Terminal::kColumns; ++col) {
+      const Cell c = term.cell(col, row);
+      if (c.ch != U' ' && c.ch != U'\u2800') ++drawn;
+      colours.insert({c.fg, c.bg});
+    }
+  EXPECT_GT(drawn, 300) << term.dump();
+  EXPECT_GE(colours.size(), 3u) << term.dump();
+  EXPECT_EQ(std::string(Terminal::kColumns, ' '), term.row(Terminal::kRows));
+  EXPECT_EQ(std::string::npos, term.output().find("\x1bP"));
+}
+
+TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixelsAndAsAKittyImage) {
+  trendOnTerminal({"PARVELLA_GRAPHICS=vga"});
+  const std::string sixels = term.output();
+  const size_t start = sixels.find("\x1bP");
+  ASSERT_NE(std::string::npos, start);
+  EXPECT_NE(std::string::npos, sixels.find('q', start));
+  EXPECT_NE(std::string::npos, sixels.find("\x1b\\", start));
+}
+
+TEST_F(DataHistoryTest, TrendOnAKittyTerminalAsAnImage) {
+  trendOnTerminal({"KITTY_WINDOW_ID=1"}, "xterm-kitty");
+  EXPECT_NE(std::string::npos, term.output().find("\x1b_G")) << term.output().substr(0, 200);
+}
+
+}  // namespace
+}  // namespace e2e
