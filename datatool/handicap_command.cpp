@@ -22,7 +22,11 @@ void runHandicap(const Invocation& invocation, const HandicapOptions& options) {
     std::cout << noRoundNotice() << "\n";
     return;
   }
-  if (options.json) std::cout << historyJson(file.owner, file.history).dump(2) << "\n";
+  // A name or file name from the command line that is no UTF-8 is shown
+  // with replacement characters rather than refused.
+  if (options.json)
+    std::cout << historyJson(file.owner, file.history).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
   else std::cout << historyText(file.owner, file.history);
 }
 

@@ -27,6 +27,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   nlohmann-json3-dev
   libxml2-dev
   fonts-dejavu-core
+  libfontconfig-dev
   libcli11-dev
   libcsv-dev
 )

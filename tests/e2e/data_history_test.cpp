@@ -29,12 +29,12 @@ class DataHistoryTest : public testing::Test {
     return term.waitForText(column, row, text, 5000) && term.waitQuiet(60, 2000);
   }
   // The installed trend on the terminal, run to its end.
-  void trendOnTerminal(const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
-    term.arguments = {"trend", kDemoPlayer};
-    term.keepOutput();
-    ASSERT_TRUE(term.start(installedProgram("parvella-data"), demo, termName, env));
-    ASSERT_EQ(0, term.waitExit(10000)) << term.dump();
-    term.pump(50);
+  void trendOnTerminal(Terminal& t, const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
+    t.arguments = {"trend", kDemoPlayer};
+    t.keepOutput();
+    ASSERT_TRUE(t.start(installedProgram("parvella-data"), demo, termName, env));
+    ASSERT_EQ(0, t.waitExit(10000)) << t.dump();
+    t.pump(50);
   }
   TempDir dir;
   std::string demo;
@@ -42,6 +42,12 @@ class DataHistoryTest : public testing::Test {
 };
 
 TEST_F(DataHistoryTest, TheDemoFolderOpensInParvellaWithItsRecords) {
+  const Outcome checked = inDemo({"check"});
+  EXPECT_EQ(0, checked.status) << checked.out;
+  EXPECT_NE(std::string::npos, checked.out.find("OVERVIEW.DAT: 43 records, 3 deleted\n")) << checked.out;
+  EXPECT_NE(std::string::npos, checked.out.find("COURSE.DAT: 42 records, 2 deleted\n")) << checked.out;
+  EXPECT_NE(std::string::npos, checked.out.find("MARGHOLL.dat: 20 rounds\n")) << checked.out;
+  EXPECT_NE(std::string::npos, checked.out.find("DAVIOKAF.dat: 7 rounds\n")) << checked.out;
   ASSERT_TRUE(term.start(installedProgram("parvella"), demo));
   // The colour file is there: no colour dialog before the main menu.
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
@@ -97,6 +103,14 @@ TEST_F(DataHistoryTest, HandicapAsJsonWithItsKeysAndAsText) {
   ASSERT_EQ(0, text.status) << text.err;
   EXPECT_NE(std::string::npos, text.out.find("Your Handicap is : 26\n"));
   EXPECT_NE(std::string::npos, text.out.find("WHS-style index (not an official Handicap Index"));
+}
+
+// A name typed in another character set than UTF-8 still gives JSON.
+TEST_F(DataHistoryTest, HandicapJsonOfANameThatIsNoUtf8) {
+  dir.write("demo/\xff" "ANABOB.dat", dir.read("demo/DAVIOKAF.dat"));
+  const Outcome o = inDemo({"handicap", "\xff" "ana bob", "--json"});
+  ASSERT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("\xef\xbf\xbd" "ANA BOB", nlohmann::json::parse(o.out)["player"]);
 }
 
 TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
@@ -167,25 +181,31 @@ TEST_F(DataHistoryTest, TrendToAPipeWithoutOutputIsRefused) {
 }
 
 // In block and braille cells over the terminal's 80 columns and all rows but
-// the last, in several colours.
+// the last, in several colours; asked for, or where the terminal's answer to
+// the device-attributes query names no sixels.
 TEST_F(DataHistoryTest, TrendOnTheTerminalInCells) {
-  trendOnTerminal({"PARVELLA_GRAPHICS=cga"});
-  int drawn = 0;
-  std::set<std::pair<int, int>> colours;
-  for (int row = 1; row <= Terminal::kRows - 1; ++row)
-    for (int col = 1; col <= Terminal::kColumns; ++col) {
-      const Cell c = term.cell(col, row);
-      if (c.ch != U' ' && c.ch != U'\u2800') ++drawn;
-      colours.insert({c.fg, c.bg});
-    }
-  EXPECT_GT(drawn, 300) << term.dump();
-  EXPECT_GE(colours.size(), 3u) << term.dump();
-  EXPECT_EQ(std::string(Terminal::kColumns, ' '), term.row(Terminal::kRows));
-  EXPECT_EQ(std::string::npos, term.output().find("\x1bP"));
+  for (const std::vector<std::string>& env : {std::vector<std::string>{"PARVELLA_GRAPHICS=cga"}, {}}) {
+    SCOPED_TRACE(env.empty() ? "asked" : env[0]);
+    Terminal t;
+    trendOnTerminal(t, env);
+    int drawn = 0;
+    std::set<std::pair<int, int>> colours;
+    for (int row = 1; row <= Terminal::kRows - 1; ++row)
+      for (int col = 1; col <= Terminal::kColumns; ++col) {
+        const Cell c = t.cell(col, row);
+        if (c.ch != U' ' && c.ch != U'\u2800') ++drawn;
+        colours.insert({c.fg, c.bg});
+      }
+    EXPECT_GT(drawn, 300) << t.dump();
+    EXPECT_GE(colours.size(), 3u) << t.dump();
+    EXPECT_EQ(std::string(Terminal::kColumns, ' '), t.row(Terminal::kRows));
+    EXPECT_EQ(std::string::npos, t.output().find("\x1bP"));
+    EXPECT_EQ(env.empty(), t.output().find("\x1b[c") != std::string::npos);
+  }
 }
 
-TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixelsAndAsAKittyImage) {
-  trendOnTerminal({"PARVELLA_GRAPHICS=vga"});
+TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixels) {
+  trendOnTerminal(term, {"PARVELLA_GRAPHICS=vga"});
   const std::string sixels = term.output();
   const size_t start = sixels.find("\x1bP");
   ASSERT_NE(std::string::npos, start);
@@ -194,7 +214,7 @@ TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixelsAndAsAKittyImage) {
 }
 
 TEST_F(DataHistoryTest, TrendOnAKittyTerminalAsAnImage) {
-  trendOnTerminal({"KITTY_WINDOW_ID=1"}, "xterm-kitty");
+  trendOnTerminal(term, {"KITTY_WINDOW_ID=1"}, "xterm-kitty");
   EXPECT_NE(std::string::npos, term.output().find("\x1b_G")) << term.output().substr(0, 200);
 }
 
