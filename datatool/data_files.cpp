@@ -6,6 +6,7 @@
 #include "datatool/command.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "platform/work_files.h"
 
 namespace datatool {
 namespace {
@@ -126,12 +127,20 @@ void writeOutputFile(const std::string& path, const std::string& text) {
     if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
     return;
   }
-  platform::FileSystem& fs = platform::fileSystem();
-  int handle = -1;
-  check(fs.open(path, platform::FileSystem::Mode::Create, handle), path, true);
-  const int err = fs.write(handle, text.data(), text.size());
-  const int closed = fs.close(handle);
-  check(err != 0 ? err : closed, path, true);
+  // Written whole under the file's work name beside it, then put in its
+  // place: a file named by a link is the one replaced, the link kept, and
+  // whatever holds the name is never written through or removed.
+  onFile(path, [&] {
+    platform::FileReplacement replacement(path);
+    platform::FileSystem& fs = platform::fileSystem();
+    int handle = -1;
+    check(fs.open(replacement.workFile(), platform::FileSystem::Mode::Create, handle), path, true);
+    int err = fs.write(handle, text.data(), text.size());
+    if (err == 0) err = fs.sync(handle);
+    const int closed = fs.close(handle);
+    check(err != 0 ? err : closed, path, true);
+    replacement.putInPlace();
+  });
 }
 
 }  // namespace datatool

@@ -39,6 +39,7 @@ class FileSystem {
   // Gives `from` the name `to` in one step, replacing a file of that name:
   // `to` is the old file or the new one at every moment, even across a
   // crash, and never missing. The new file keeps the old one's permissions.
+  // EACCES when `to` is a folder, a device, a FIFO or a socket.
   virtual int replace(const std::string& from, const std::string& to) = 0;
   // Free bytes of the file system that holds the folder.
   virtual int freeSpace(const std::string& folder, uint64_t& bytes) = 0;

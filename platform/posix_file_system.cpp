@@ -166,6 +166,8 @@ class PosixFileSystem : public FileSystem {
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return EACCES;
+      // Only a file is replaced: never a device, a FIFO or a socket.
+      if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return EACCES;
       // Who may read and write the file stays as it was.
       if (S_ISREG(st.st_mode)) ::chmod(from.c_str(), st.st_mode & 07777);
     }

@@ -64,6 +64,9 @@ WorkFileGuard::~WorkFileGuard() {
 FileReplacement::FileReplacement(const std::string& file, const std::string& workName)
     : target_(linkTarget(file)), guard_(folderOf(target_) + workName) {}
 
+FileReplacement::FileReplacement(const std::string& file)
+    : target_(linkTarget(file)), guard_(workNameFor(target_)) {}
+
 void FileReplacement::putInPlace(Where w) {
   replaceFile(guard_.name(), target_, w);
   guard_.dismiss();

@@ -74,6 +74,8 @@ class WorkFileGuard {
 class FileReplacement {
  public:
   FileReplacement(const std::string& file, const std::string& workName);
+  // The work name that goes with the file replaced (workNameFor).
+  explicit FileReplacement(const std::string& file);
 
   // Where the new content is written.
   const std::string& workFile() const { return guard_.name(); }

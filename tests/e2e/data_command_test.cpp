@@ -2,6 +2,7 @@
 // writes, with the data files built byte by byte here.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -112,6 +113,31 @@ TEST(DataExport, ToAFileInAnotherDataFolder) {
   EXPECT_NE(std::string::npos, dir.read("out.csv").find("\"A\",\"Shop\",\"\",0,")) << dir.read("out.csv");
   // --data also after the subcommand.
   EXPECT_EQ(0, data(dir, {"export", "overview", "--data", elsewhere.path()}).status);
+}
+
+// An output file kept as a link stays a link, the file it leads to written;
+// a FIFO under the output name is no file to write (code 3, the FIFO left
+// as it is, nothing left beside it).
+TEST(DataExport, OntoALinkAndOntoAFifo) {
+  TempDir dir;
+  TempDir elsewhere;
+  dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
+  elsewhere.write("kept.csv", "old");
+  ASSERT_EQ(0, symlink((elsewhere.path() + "/kept.csv").c_str(), (dir.path() + "/out.csv").c_str()));
+  Outcome r = data(dir, {"export", "overview", "--output", "out.csv"});
+  EXPECT_EQ(0, r.status) << r.err;
+  char target[512] = {};
+  EXPECT_LT(0, readlink((dir.path() + "/out.csv").c_str(), target, sizeof target - 1)) << "still a link";
+  EXPECT_NE(std::string::npos, elsewhere.read("kept.csv").find("\"A\",\"Shop\"")) << elsewhere.read("kept.csv");
+  EXPECT_FALSE(elsewhere.exists("kept.$$$"));
+
+  ASSERT_EQ(0, mkfifo((dir.path() + "/pipe.csv").c_str(), 0644));
+  Outcome fifo = data(dir, {"export", "overview", "--output", "pipe.csv"});
+  EXPECT_EQ(3, fifo.status) << fifo.err;
+  struct stat st {};
+  EXPECT_EQ(0, lstat((dir.path() + "/pipe.csv").c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(dir.exists("pipe.$$$"));
 }
 
 TEST(DataExport, AMissingFileGivesCode3) {

@@ -181,6 +181,35 @@ TEST_F(WorkFilesTest, AFileKeptAsALinkStaysALinkItsTargetReplaced) {
   }
 }
 
+// New content is never put in place of what is no file: a FIFO, here or
+// reached through a link, stays as it is (5), and the work file made
+// beside it is gone.
+TEST_F(WorkFilesTest, OnlyAFileIsReplaced) {
+  ASSERT_EQ(0, ::mkfifo("PIPE.DAT", 0644));
+  ASSERT_EQ(0, ::mkfifo("../outside/PIPE", 0644));
+  fs::create_symlink("../outside/PIPE", "LINKED.DAT");
+  for (const char* name : {"PIPE.DAT", "LINKED.DAT"}) {
+    SCOPED_TRACE(name);
+    std::optional<int> code = codeOf([&] {
+      FileReplacement replacement(name);
+      RecordFile f(1);
+      f.assign(replacement.workFile());
+      try {
+        f.rewrite();
+      } catch (const RunTimeError&) {
+        return;  // no work file can be made beside it at all
+      }
+      f.close();
+      replacement.putInPlace();
+    });
+    EXPECT_TRUE(!code || *code == 5);
+  }
+  EXPECT_TRUE(fs::is_fifo("PIPE.DAT"));
+  EXPECT_TRUE(fs::is_fifo("../outside/PIPE"));
+  EXPECT_EQ(namesIn("."), (std::vector<std::string>{"LINKED.DAT", "PIPE.DAT"}));
+  EXPECT_EQ(namesIn("../outside"), std::vector<std::string>{"PIPE"});
+}
+
 // The target of a plain name is itself, and the work file stands in the
 // same folder, by the name given.
 TEST_F(WorkFilesTest, APlainFileIsReplacedByName) {
