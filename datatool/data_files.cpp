@@ -71,32 +71,22 @@ std::vector<uint8_t> HeldFile::readAll() {
   });
 }
 
+// Written whole under the work name beside the file (or beside the file a
+// link leads to, the link kept), then put in its place; whatever ends the
+// import before, the work file goes.
 void HeldFile::replaceWith(std::span<const uint8_t> bytes) {
-  const std::string work = workPathFor(path_);
-  onFile(work, [&] {
-    try {
-      platform::eraseFileQuietly(work);
-      platform::RecordFile out(file_.recordSize());
-      out.setWriteBehind(true);
-      out.assign(work);
-      out.rewrite();
-      const auto size = static_cast<size_t>(file_.recordSize());
-      for (size_t at = 0; at + size <= bytes.size(); at += size) out.write(bytes.data() + at);
-      out.sync();
-      out.close();
-      platform::replaceFile(work, path_);
-    } catch (...) {
-      platform::eraseFileQuietly(work);
-      throw;
-    }
+  platform::FileReplacement replacement(path_);
+  onFile(replacement.workFile(), [&] {
+    platform::RecordFile out(file_.recordSize());
+    out.setWriteBehind(true);
+    out.assign(replacement.workFile());
+    out.rewrite();
+    const auto size = static_cast<size_t>(file_.recordSize());
+    for (size_t at = 0; at + size <= bytes.size(); at += size) out.write(bytes.data() + at);
+    out.sync();
+    out.close();
+    replacement.putInPlace();
   });
-}
-
-std::string workPathFor(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? path.substr(0, dot) : path) + ".$$$";
 }
 
 std::string readInputFile(const std::string& path) {

@@ -31,8 +31,9 @@ class HeldFile {
   std::vector<uint8_t> readAll();
   // Puts `bytes` (whole records) in the file's place: written under the
   // work name beside it, synced, and renamed over it in one step, so the
-  // file is the old one or the new one at every moment. The work file is
-  // removed after a failure.
+  // file is the old one or the new one at every moment. A file kept as a
+  // link stays one, the file it leads to replaced (platform::FileReplacement).
+  // The work file is removed after a failure.
   void replaceWith(std::span<const uint8_t> bytes);
 
  private:
@@ -40,13 +41,10 @@ class HeldFile {
   platform::RecordFile file_;
 };
 
-// The work name beside a data file: its extension (or its end) as ".$$$".
-std::string workPathFor(const std::string& path);
-
 // A whole input file; "-" is standard input.
 std::string readInputFile(const std::string& path);
-// Writes the text to the file (created, or emptied), or to standard output
-// for "-".
+// Writes the text to the file (put in place whole; a file named by a link
+// is the one replaced, the link kept), or to standard output for "-".
 void writeOutputFile(const std::string& path, const std::string& text);
 
 // Runs `step` with a run-time error turned into the command's failure for

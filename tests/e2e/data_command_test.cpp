@@ -140,6 +140,26 @@ TEST(DataExport, OntoALinkAndOntoAFifo) {
   EXPECT_FALSE(dir.exists("pipe.$$$"));
 }
 
+// An import into a database kept as a link: the link stays, the file it
+// leads to holds the records, and no work file is left beside it.
+TEST(DataImport, IntoADatabaseKeptAsALink) {
+  TempDir dir;
+  TempDir elsewhere;
+  const std::string records = overview("A", kZero, 70, "") + overview("B", kTwelveFifty, 72, "x");
+  dir.write("OVERVIEW.DAT", records);
+  ASSERT_EQ(0, data(dir, {"export", "overview", "--output", "all.csv"}).status);
+  elsewhere.write("REAL.DAT", overview("OLD", kZero, 71, ""));
+  ASSERT_EQ(0, unlink((dir.path() + "/OVERVIEW.DAT").c_str()));
+  ASSERT_EQ(0, symlink((elsewhere.path() + "/REAL.DAT").c_str(), (dir.path() + "/OVERVIEW.DAT").c_str()));
+  Outcome r = data(dir, {"import", "overview", "all.csv", "--replace"});
+  EXPECT_EQ(0, r.status) << r.err;
+  char target[512] = {};
+  EXPECT_LT(0, readlink((dir.path() + "/OVERVIEW.DAT").c_str(), target, sizeof target - 1)) << "still a link";
+  EXPECT_TRUE(elsewhere.read("REAL.DAT") == records);
+  EXPECT_FALSE(elsewhere.exists("REAL.$$$"));
+  EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
+}
+
 TEST(DataExport, AMissingFileGivesCode3) {
   TempDir dir;
   expectOneLineError(data(dir, {"export", "directory"}), 3, "COURSE.DAT: File not found");
