@@ -57,6 +57,8 @@ using ScoreTable = std::array<ScoreRecord, kRingSlots + 1>;
 
 // The empty slot: date exactly one blank, numbers 0.
 ScoreRecord emptyScoreRecord();
+// The program reads which slots hold rounds from the header; this test is
+// for whatever checks a file's slots themselves (the tests, the fuzz target).
 bool isEmptySlot(const ScoreRecord& r);
 
 // The header values of slot 21, or none when they cannot describe the ring

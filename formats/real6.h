@@ -8,6 +8,9 @@
 #include <source_location>
 #include <string>
 
+// toDouble and fromDouble are the codec both ways: the form's numbers are
+// parsed into it and shown from it, and parvella-data's export and import
+// write and read every rate through it (shortestDecimal, parse).
 struct Real6 {
   uint8_t bytes[6] = {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/run_time_error.h"
@@ -218,13 +219,15 @@ void TextFile::sync(Where w) {
 
 // ------------------------------------------------------------------- by name
 
+// The file system answers with errno values; memory running out is all that
+// can be thrown through its calls.
 bool fileExists(const std::string& name) {
   try {
     FileSystem& fs = fileSystem();
     int h = -1;
     if (fs.open(name, FileSystem::Mode::ReadOnly, h) != 0) return false;
     return fs.close(h) == 0;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -234,17 +237,11 @@ bool sameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-void eraseFile(const std::string& name, Where w) { check(fileSystem().remove(name), true, w); }
-
 void eraseFileQuietly(const std::string& name) {
   try {
     fileSystem().remove(name);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
   }
-}
-
-void renameFile(const std::string& from, const std::string& to, Where w) {
-  check(fileSystem().rename(from, to), true, w);
 }
 
 void replaceFile(const std::string& from, const std::string& to, Where w) {

@@ -73,7 +73,10 @@ class RecordFile {
   int64_t position(Where w = Where::current()) const;
   int64_t size(Where w = Where::current()) const;  // whole records
   bool eof(Where w = Where::current()) const;
-  void truncate(Where w = Where::current());       // drops everything from the position on
+  // Drops everything from the position on. Nothing in the programs cuts a
+  // file short today; it stays with the runtime's other calls on a record
+  // file, and its tests hold how a cut drops the read-ahead block.
+  void truncate(Where w = Where::current());
   // Everything written so far reaches the disk before this returns.
   void sync(Where w = Where::current());
   // An advisory lock on the file until it is closed: 5 while another copy
@@ -81,6 +84,8 @@ class RecordFile {
   void lock(Where w = Where::current());
   // The named file, which must be closed (5 when open). rename never
   // replaces an existing file (5); afterwards the file is assigned to `to`.
+  // The programs put files in place with replaceFile and the work files
+  // (platform/work_files.h); rename is the runtime's own call beside erase.
   void erase(Where w = Where::current());
   void rename(const std::string& to, Where w = Where::current());
 
@@ -146,6 +151,8 @@ class TextFile {
   // optional sign and decimal digits or "$" and hexadecimal digits, within
   // 32 bits (106 beyond); callers keep as many bits as they need.
   int32_t readInteger(Where w = Where::current());
+  // The text without a line end. The programs write whole lines; the tests
+  // build a line in pieces with it to see every write reach the file.
   void writeText(const std::string& text, Where w = Where::current());
   void writeLine(const std::string& text, Where w = Where::current());  // CR LF after it
   // Everything written so far reaches the disk before this returns.
@@ -172,15 +179,12 @@ class TextFile {
 // True when the file can be opened for reading and closed again; creates
 // and changes nothing, never raises.
 bool fileExists(const std::string& name);
-void eraseFile(const std::string& name, Where w = Where::current());
 // Removes the file where it can and never raises: what is left of a file
 // that could not be finished, cleared away on the way to reporting why.
 void eraseFileQuietly(const std::string& name);
 // True when both names lead to one file on the disk (one name, a link,
 // or a folder reached two ways); false when either cannot be found.
 bool sameFile(const std::string& a, const std::string& b);
-// Never replaces an existing file: 5 when `to` exists.
-void renameFile(const std::string& from, const std::string& to, Where w = Where::current());
 // Renames `from` over `to` in one step: at every moment, even across a crash,
 // `to` names the old file or the new one. 5 when `to` is a folder.
 void replaceFile(const std::string& from, const std::string& to, Where w = Where::current());

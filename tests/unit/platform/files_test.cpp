@@ -123,9 +123,10 @@ TEST_F(FilesTest, EveryFailureRaisesItsCode) {
        [](auto&) { TextFile t; t.assign("NEW.CNF"); t.rewrite(); t.readInteger(); }, 104},
       {"text open for reading written", 0, "",
        [](auto&) { TextFile t; t.assign("DATA.DAT"); t.reset(); t.writeLine("x"); }, 105},
-      {"erase a missing file", 0, "", [](auto&) { eraseFile("NONE.DAT"); }, 2},
+      {"erase a missing file", 0, "", [](auto&) { RecordFile f(kSize); f.assign("NONE.DAT"); f.erase(); }, 2},
       {"erase an open file", 0, "", [&](auto&) { RecordFile f(kSize); openData(f); f.erase(); }, 5},
-      {"rename onto an existing file", 0, "", [](auto&) { put("OTHER.DAT", "x"); renameFile("DATA.DAT", "OTHER.DAT"); }, 5},
+      {"rename onto an existing file", 0, "",
+       [](auto&) { put("OTHER.DAT", "x"); RecordFile f(kSize); f.assign("DATA.DAT"); f.rename("OTHER.DAT"); }, 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -485,7 +486,9 @@ TEST_F(FilesTest, ErrorPlaceIsTheCallersCall) {
 
   // An operating-system failure too; one call site gives one place, every time.
   for (int i = 0; i < 3; ++i) {
-    const uint16_t line4 = __LINE__; auto e = errorOf([&] { eraseFile("NONE.DAT"); });
+    RecordFile missing(1);
+    missing.assign("NONE.DAT");
+    const uint16_t line4 = __LINE__; auto e = errorOf([&] { missing.erase(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 2);
     EXPECT_EQ(e->place.segment, thisFile.segment);
