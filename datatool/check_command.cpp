@@ -1,6 +1,7 @@
 // parvella-data check: every data file of a folder read through, its
 // records counted, and one line for each problem found. Nothing is changed.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -11,7 +12,7 @@
 #include "formats/field_value.h"
 #include "formats/player_file.h"
 #include "formats/real6.h"
-#include "platform/folder.h"
+#include "platform/folders.h"
 
 namespace datatool {
 namespace {
@@ -183,8 +184,11 @@ void runCheck(Invocation& invocation, const std::string& folder) {
   if (!folder.empty()) invocation.dataFolder = folder;
   const std::string where = invocation.dataFolder.empty() ? "." : invocation.dataFolder;
   CheckRun run;
-  for (const std::string& name : onFile(where, [&] { return platform::filesInFolder(where); }))
-    checkFile(invocation, name, run);
+  std::vector<std::string> names;
+  if (const int err = platform::folderNames(where, names); err != 0)
+    failOnFile(where, platform::codeForErrno(err, false));
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) checkFile(invocation, name, run);
   for (const std::string& line : run.counts) std::cout << line << "\n";
   for (const std::string& line : run.problems) std::cout << line << "\n";
   if (run.counts.empty()) std::cout << "no data files in " << where << "\n";
@@ -196,7 +200,9 @@ void runCheck(Invocation& invocation, const std::string& folder) {
 void addCheckCommand(CLI::App& app, Invocation& invocation) {
   auto folder = std::make_shared<std::string>();
   CLI::App* sub = app.add_subcommand("check", "Read every data file of the folder and report each problem found");
-  sub->add_option("dir", *folder, "The folder (default: the data folder)")->check(CLI::ExistingDirectory);
+  sub->add_option("dir", *folder, "The folder (default: the data folder)")
+      ->type_name("DIR")
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
   sub->callback([folder, &invocation] { runCheck(invocation, *folder); });
 }
 

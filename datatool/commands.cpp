@@ -48,7 +48,7 @@ int runDataCommand(int argc, char** argv) {
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
   app.add_option("--data", invocation.dataFolder, "The data folder (default: the working directory)")
       ->type_name("DIR")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
   app.require_subcommand(1);
   for (AddCommand add : kCommands) add(app, invocation);
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();

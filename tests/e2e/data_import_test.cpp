@@ -3,6 +3,7 @@
 // export and import on files with every field at its limits.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -224,6 +225,21 @@ TEST(DataImport, UsageLockAndMissingInput) {
   close(fd);
   EXPECT_EQ(old, dir.read("OVERVIEW.DAT"));
   EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
+}
+
+TEST(DataImport, ADatabaseKeptAsALinkStaysALink) {
+  TempDir dir;
+  ASSERT_EQ(0, mkdir((dir.path() + "/real").c_str(), 0755));
+  dir.write("real/COURSES.DAT", text("Old", 50) + std::string(342, '\0'));
+  ASSERT_EQ(0, symlink("real/COURSES.DAT", (dir.path() + "/OVERVIEW.DAT").c_str()));
+  dir.write("in.csv", kHeader + "\n" + row("New"));
+  Outcome o = data(dir, {"import", "overview", "in.csv", "--replace"});
+  ASSERT_EQ(0, o.status) << o.err;
+  char target[64] = {};
+  ASSERT_GT(readlink((dir.path() + "/OVERVIEW.DAT").c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(std::string("real/COURSES.DAT"), target);
+  EXPECT_EQ(std::string("\x03New", 4), dir.read("real/COURSES.DAT").substr(0, 4));
+  EXPECT_FALSE(dir.exists("OVERVIEW.$$$") || dir.exists("real/OVERVIEW.$$$"));
 }
 
 TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {

@@ -1,0 +1,61 @@
+// The demo folder out through export and back through import --replace:
+// every database and player file of it the very same bytes again, in CSV
+// and in JSON, and check finds no problem in it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datatool/command.h"
+#include "datatool/demo_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int command(std::vector<std::string> args) {
+  args.insert(args.begin(), "parvella-data");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
+  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("", err);
+  return code;
+}
+
+TEST(DemoRoundTrip, EveryFileComesBackAsItWas) {
+  const fs::path dir = fs::temp_directory_path() / ("demo-round-trip-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(datatool::DemoOutcome::Written, datatool::writeDemoFolder(dir.string()));
+  EXPECT_EQ(0, command({"check", dir.string()}));
+  int players = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const std::string kind = name == "OVERVIEW.DAT" ? "overview" : name == "COURSE.DAT" ? "directory" : "player";
+    if (name.size() < 4 || (name.substr(name.size() - 4) != ".DAT" && name.substr(name.size() - 4) != ".dat")) continue;
+    players += kind == "player";
+    const std::string before = bytesOf(entry.path());
+    for (const char* format : {"csv", "json"}) {
+      SCOPED_TRACE(name + " " + format);
+      const std::string out = (dir.parent_path() / ("demo-" + name + "." + format)).string();
+      ASSERT_EQ(0, command({"--data", dir.string(), "export", kind, name, "--format", format, "-o", out}));
+      ASSERT_EQ(0, command({"--data", dir.string(), "import", kind, out, "--replace", "--to", name}));
+      EXPECT_EQ(before, bytesOf(entry.path()));
+      fs::remove(out);
+    }
+  }
+  EXPECT_EQ(2, players);
+  fs::remove_all(dir);
+}
+
+}  // namespace
