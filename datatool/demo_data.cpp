@@ -184,14 +184,7 @@ DemoPlayer demoPlayer(const std::string& name, const DemoRound (&rounds)[N]) {
   p.fileName = makePlayerFileName(name).fileName;
   p.bytes = newPlayerFileBytes();
   PlayerFileContents file = *decodePlayerFile(p.bytes);
-  for (const DemoRound& r : rounds) {
-    ScoreRecord& round = file.slots[file.header.nextSlot];
-    round.roundDate.set(r.date);
-    round.score.set(r.score);
-    round.courseRating.set(r.rating);
-    round.differential.set(r.score - r.rating);
-    file.header = afterAddingRound(file.header);
-  }
+  for (const DemoRound& r : rounds) addRound(file, scoreRecordOf(r.date, r.score, r.rating));
   encodePlayerFile(file, p.bytes);
   return p;
 }

@@ -85,6 +85,20 @@ RingHeader afterAddingRound(RingHeader h) {
   return h;
 }
 
+ScoreRecord scoreRecordOf(const std::string& date, int score, int rating) {
+  ScoreRecord r{};
+  r.roundDate.set(date);
+  r.score.set(score);
+  r.courseRating.set(rating);
+  r.differential.set(score - rating);
+  return r;
+}
+
+void addRound(PlayerFileContents& file, const ScoreRecord& round) {
+  file.slots[static_cast<size_t>(file.header.nextSlot)] = round;
+  file.header = afterAddingRound(file.header);
+}
+
 void removeSlot(ScoreTable& table, int slot) {
   std::move(table.begin() + slot + 1, table.end(), table.begin() + slot);
   table[kRingSlots] = emptyScoreRecord();

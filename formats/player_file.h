@@ -90,6 +90,13 @@ std::vector<int> slotsOldestFirst(RingHeader h);
 // whole file, leaving slot 0 and the header's first 9 bytes as they are.
 void encodePlayerFile(const PlayerFileContents& contents, std::span<uint8_t, kPlayerFileBytes> bytes);
 
+// A round as the score form stores it: the differential is the score less
+// the course rating.
+ScoreRecord scoreRecordOf(const std::string& date, int score, int rating);
+// Stores the round in slot nextSlot and moves the header on, as the score
+// form adds a round.
+void addRound(PlayerFileContents& file, const ScoreRecord& round);
+
 // The header after one more round was stored in slot nextSlot: nextSlot goes
 // round the ring, nextRound21 stops at 21, nextRound20 at 20.
 RingHeader afterAddingRound(RingHeader h);

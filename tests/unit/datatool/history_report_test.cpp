@@ -14,14 +14,8 @@ using namespace datatool;
 PlayerFileContents fileOf(const std::vector<std::pair<int, int>>& scoresAndRatings) {
   PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
   int day = 1;
-  for (auto [score, rating] : scoresAndRatings) {
-    ScoreRecord& slot = file.slots[file.header.nextSlot];
-    slot.roundDate.set("24/06/0" + std::to_string(day++));
-    slot.score.set(score);
-    slot.courseRating.set(rating);
-    slot.differential.set(score - rating);
-    file.header = afterAddingRound(file.header);
-  }
+  for (auto [score, rating] : scoresAndRatings)
+    addRound(file, scoreRecordOf("24/06/0" + std::to_string(day++), score, rating));
   return file;
 }
 

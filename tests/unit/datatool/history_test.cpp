@@ -22,14 +22,7 @@ struct Round {
 // past 20 as the score form turns it.
 PlayerFileContents fileWith(const std::vector<Round>& rounds) {
   PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
-  for (const Round& r : rounds) {
-    ScoreRecord& slot = file.slots[file.header.nextSlot];
-    slot.roundDate.set(r.date);
-    slot.score.set(r.score);
-    slot.courseRating.set(r.rating);
-    slot.differential.set(r.score - r.rating);
-    file.header = afterAddingRound(file.header);
-  }
+  for (const Round& r : rounds) addRound(file, scoreRecordOf(r.date, r.score, r.rating));
   return file;
 }
 

@@ -48,15 +48,7 @@ std::string overviews(int count) {
 std::string playerFile(int rounds) {
   auto bytes = newPlayerFileBytes();
   PlayerFileContents c = *decodePlayerFile(bytes);
-  for (int i = 0; i < rounds; ++i) {
-    ScoreRecord r{};
-    r.roundDate.set("24/05/0" + std::to_string(i % 10));
-    r.score.set(80 + i);
-    r.courseRating.set(72);
-    r.differential.set(8 + i);
-    c.slots[c.header.nextSlot] = r;
-    c.header = afterAddingRound(c.header);
-  }
+  for (int i = 0; i < rounds; ++i) addRound(c, scoreRecordOf("24/05/0" + std::to_string(i % 10), 80 + i, 72));
   encodePlayerFile(c, bytes);
   return std::string(bytes.begin(), bytes.end());
 }

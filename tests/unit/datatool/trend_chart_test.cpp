@@ -20,13 +20,8 @@ PlayerHistory historyOf(const std::vector<int>& differentials) {
   PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
   int day = 1;
   for (int d : differentials) {
-    ScoreRecord& slot = file.slots[file.header.nextSlot];
-    slot.roundDate.set("24/05/" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    addRound(file, scoreRecordOf("24/05/" + std::string(day < 10 ? "0" : "") + std::to_string(day), 72 + d, 72));
     ++day;
-    slot.score.set(72 + d);
-    slot.courseRating.set(72);
-    slot.differential.set(d);
-    file.header = afterAddingRound(file.header);
   }
   return playerHistory(file);
 }

@@ -9,14 +9,7 @@
 
 namespace {
 
-ScoreRecord round(const std::string& date, int score, int rating) {
-  ScoreRecord r{};
-  r.roundDate.set(date);
-  r.score.set(score);
-  r.courseRating.set(rating);
-  r.differential.set(score - rating);
-  return r;
-}
+ScoreRecord round(const std::string& date, int score, int rating) { return scoreRecordOf(date, score, rating); }
 
 // Rounds 1..n told apart by their score: slot k holds score 70 + k.
 ScoreTable tableOf(int n) {

@@ -19,12 +19,7 @@
 #include "toolkit/screen.h"
 
 inline ScoreRecord scoreRound(const std::string& date, int score, int rating) {
-  ScoreRecord r{};
-  r.roundDate.set(date);
-  r.score.set(score);
-  r.courseRating.set(rating);
-  r.differential.set(score - rating);
-  return r;
+  return scoreRecordOf(date, score, rating);
 }
 
 // The bytes of a player file: a new file with these rounds in slots 1.. and
