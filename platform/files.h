@@ -70,6 +70,17 @@ class RecordFile {
   void write(const void* record, Where w = Where::current());
   // Writes what write-behind keeps.
   void flush(Where w = Where::current());
+  // Whole records straight between the caller's memory and the file, one
+  // call for many, for a program that moves all of a file's records (the
+  // sort program):
+  // - readRecords reads count records from the position into records and
+  //   is true; false, leaving the position where it was, when the call fails
+  //   or comes back short: the caller then reads them one by one, so that an
+  //   error comes from the record it concerns.
+  // - writeRecords writes count records at the position, after what
+  //   write-behind keeps, in one call whose error is raised at once.
+  bool readRecords(void* records, int64_t count, Where w = Where::current());
+  void writeRecords(const void* records, int64_t count, Where w = Where::current());
   int64_t position(Where w = Where::current()) const;
   int64_t size(Where w = Where::current()) const;  // whole records
   bool eof(Where w = Where::current()) const;

@@ -216,6 +216,38 @@ void RecordFile::write(const void* record, Where w) {
   ++position_;
 }
 
+bool RecordFile::readRecords(void* records, int64_t count, Where w) {
+  checkOpen(w);
+  check(writePending(), true, w);
+  if (count <= 0) return true;
+  const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
+  if (inBlock(position_) || moveTo(position_ * recordSize_) != 0) return false;
+  size_t got = 0;
+  const int err = fileSystem().read(handle_, records, bytes, got);
+  osAt_ = err == 0 ? osAt_ + static_cast<int64_t>(got) : -1;
+  if (err != 0 || got != bytes) return false;
+  position_ += count;
+  lastRead_ = position_ - 1;
+  seekedSinceRead_ = false;
+  return true;
+}
+
+void RecordFile::writeRecords(const void* records, int64_t count, Where w) {
+  checkOpen(w);
+  if (readOnly_) raiseRunTimeError(5, w);
+  dropBlock();
+  check(writePending(), true, w);
+  if (count <= 0) return;
+  const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
+  moveOrRaise(position_ * recordSize_, true, w);
+  if (int err = fileSystem().write(handle_, records, bytes); err != 0) {
+    cutToWholeRecords();
+    raiseRunTimeError(codeForErrno(err, true), w);
+  }
+  osAt_ += static_cast<int64_t>(bytes);
+  position_ += count;
+}
+
 int64_t RecordFile::position(Where w) const {
   checkOpen(w);
   return position_;

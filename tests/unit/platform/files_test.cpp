@@ -243,10 +243,12 @@ TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
     bool writeBehind;
     int records;      // appended before the error
     size_t written;   // bytes the failing write gets onto the disk
+    bool inOneCall = false;  // writeRecords
   } cases[] = {
       {"one record, 3 of its 4 bytes on the disk", false, 1, 3},
       {"one record, 1 byte", false, 1, 1},
       {"kept records written behind, 2 whole and part of the third", true, 3, 9},
+      {"records written in one call, 2 whole and part of the third", false, 3, 9, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +264,8 @@ TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
     faulty.failCall(1, ENOSPC, "write");
     faulty.setPartialWrite(c.written);
     const int code = codeOf([&] {
-      for (int i = 0; i < c.records; ++i) f.write("CCCC");
+      if (c.inOneCall) f.writeRecords(std::string(static_cast<size_t>(c.records * kSize), 'C').data(), c.records);
+      for (int i = 0; i < c.records && !c.inOneCall; ++i) f.write("CCCC");
       f.flush();
     });
     EXPECT_EQ(101, code);
@@ -272,6 +275,50 @@ TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
     faulty.failCall(0, 0);
     f.close();
   }
+}
+
+// Many records in one call: read whole or not at all, so that a caller
+// that reads them one by one then meets the error at its record; written
+// after what write-behind kept, in the file's order.
+TEST_F(FilesTest, RecordsInBulk) {
+  put("DATA.DAT", "AAAABBBBCCCCDDDDEEEE");
+  auto posix = makePosixFileSystem();
+  FaultInjectingFileSystem faulty(*posix);
+  ScopedServices services({.files = &faulty});
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.reset();
+  char three[3 * kSize + 1] = {};
+  ASSERT_TRUE(f.readRecords(three, 3));
+  EXPECT_STREQ(three, "AAAABBBBCCCC");
+  EXPECT_EQ(3, f.position());
+  EXPECT_FALSE(f.readRecords(three, 3)) << "two records left";
+  EXPECT_EQ(3, f.position());
+  faulty.failCall(1, EIO, "read");
+  EXPECT_FALSE(f.readRecords(three, 2)) << "a read that fails";
+  EXPECT_EQ(3, f.position());
+  char r[kSize + 1] = {};
+  f.read(r);
+  EXPECT_STREQ(r, "DDDD");
+  f.read(r);
+  EXPECT_STREQ(r, "EEEE");
+  EXPECT_EQ(100, codeOf([&] { f.read(r); }));
+
+  f.setWriteBehind(true);
+  f.seek(1);
+  f.write("bbbb");  // kept
+  f.writeRecords("ccccdddd", 2);
+  EXPECT_EQ(4, f.position());
+  f.writeRecords("eeeeFFFF", 2);  // over the last record and on past it
+  EXPECT_EQ(6, f.size());
+  f.seek(0);
+  char all[6 * kSize + 1] = {};
+  ASSERT_TRUE(f.readRecords(all, 6));
+  EXPECT_STREQ(all, "AAAAbbbbccccddddeeeeFFFF");
+  f.close();
+  EXPECT_EQ(codeOf([&] { f.writeRecords("GGGG", 1); }), 103);
+  f.resetReadOnly();
+  EXPECT_EQ(codeOf([&] { f.writeRecords("GGGG", 1); }), 5);
 }
 
 TEST_F(FilesTest, TextFileReadOnlyAsFarAsTheReadingGoes) {
