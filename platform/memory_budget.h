@@ -5,7 +5,9 @@
 // with an optional K, M or G, 1024-based) and kDefaultSortMemory otherwise;
 // the engine applies its own limits to the figure. A test installs a fixed
 // budget (FixedMemoryBudget) through the machine's services.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -27,5 +29,16 @@ class FixedMemoryBudget : public MemoryBudget {
  private:
   uint64_t bytes_;
 };
+
+// A large block for a working set that is reached all over (the sort
+// engine's pages): in huge pages where the system offers them, which saves
+// the faults and address-translation misses of small ones. The memory is
+// not touched before it is used. Empty when it cannot be had.
+struct LargeBlockRelease {
+  size_t bytes = 0;
+  void operator()(uint8_t* block) const;
+};
+using LargeBlock = std::unique_ptr<uint8_t[], LargeBlockRelease>;
+LargeBlock allocateLargeBlock(size_t bytes);
 
 }  // namespace platform

@@ -69,7 +69,8 @@ bool allocateBuffers() {
     e.slotOfPage.assign(static_cast<size_t>(e.size.pageCount), -1);
     // Left as the system gives it: the memory of a page is touched only
     // when items reach it.
-    e.memory.reset(new uint8_t[size_t{e.size.pageBytes} * e.slots.size()]);
+    e.memory = platform::allocateLargeBlock(size_t{e.size.pageBytes} * e.slots.size());
+    if (!e.memory) return false;
     for (int k = 0; k < e.size.pageCount; ++k) {
       e.slots[static_cast<size_t>(k)].buffer = e.memory.get() + size_t{e.size.pageBytes} * static_cast<size_t>(k);
       e.slots[static_cast<size_t>(k)].pageNumber = k;
@@ -244,25 +245,43 @@ SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, Le
   return e.result;
 }
 
-void submitItem(const void* item) {
+int32_t nextItemRoom(uint8_t*& place) {
   SortEngine& e = sortEngine();
-  if (e.result != kSortDone) return;
+  place = nullptr;
+  if (e.result != kSortDone) return 0;
   if (e.itemCount == kMaxItems) {
     e.result = kSortTooManyItems;
-    return;
+    return 0;
   }
-  if (e.inputPos == 0 && e.inputPage >= e.size.pageCount) {
+  // A page that starts beyond the slots takes the last slot, once.
+  if (e.inputPos == 0 && e.inputPage >= e.size.pageCount && e.slots.back().pageNumber != e.inputPage) {
     rollLastSlot();
-    if (e.result != kSortDone) return;
+    if (e.result != kSortDone) return 0;
   }
   size_t slot = e.inputPage < e.size.pageCount ? static_cast<size_t>(e.inputPage) : e.slots.size() - 1;
-  std::memcpy(e.slots[slot].buffer + static_cast<size_t>(e.inputPos) * itemBytes(), item, itemBytes());
-  keepInputKey(static_cast<const uint8_t*>(item));
-  ++e.itemCount;
-  if (++e.inputPos == e.size.itemsPerPage) {
+  place = e.slots[slot].buffer + static_cast<size_t>(e.inputPos) * itemBytes();
+  return std::min(e.size.itemsPerPage - e.inputPos, kMaxItems - e.itemCount);
+}
+
+void submitPlacedItems(int32_t count) {
+  SortEngine& e = sortEngine();
+  if (e.result != kSortDone || count <= 0) return;
+  const size_t slot = e.inputPage < e.size.pageCount ? static_cast<size_t>(e.inputPage) : e.slots.size() - 1;
+  const uint8_t* item = e.slots[slot].buffer + static_cast<size_t>(e.inputPos) * itemBytes();
+  for (int32_t k = 0; k < count; ++k, item += itemBytes()) keepInputKey(item);
+  e.itemCount += count;
+  e.inputPos += count;
+  if (e.inputPos == e.size.itemsPerPage) {
     e.inputPos = 0;
     ++e.inputPage;
   }
+}
+
+void submitItem(const void* item) {
+  uint8_t* place = nullptr;
+  if (nextItemRoom(place) == 0) return;
+  std::memcpy(place, item, itemBytes());
+  submitPlacedItems(1);
 }
 
 void takeItem(void* item) {

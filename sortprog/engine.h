@@ -37,6 +37,13 @@ SortResult runSort(int itemSize, const std::function<void()>& inputProcedure, Le
                    const std::function<void()>& outputProcedure, KeyFunction keyFunction = nullptr);
 // Only inside inputProcedure: copies itemSize bytes from item.
 void submitItem(const void* item);
+// Only inside inputProcedure, for a caller that puts the items straight
+// into the engine's memory: the place of the next item, and how many items
+// fit there one after the other (0 after an error). The items put there are
+// submitted with submitPlacedItems(count), count at most that room;
+// submitItem is the same for one item copied there.
+int32_t nextItemRoom(uint8_t*& place);
+void submitPlacedItems(int32_t count);
 // Only inside outputProcedure: copies the next item in order into item.
 void takeItem(void* item);
 // True when every item has been taken, or after an error.

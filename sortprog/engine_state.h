@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/memory_budget.h"
 #include "sortprog/engine.h"
 
 struct PageSlot {
@@ -14,12 +15,11 @@ struct PageSlot {
   bool dirty = false;                 // differs from the work file
 };
 
-// One place of a range sorted by reference: the item that goes there, its
-// key (0 without a KeyFunction), and the place it came from.
+// One place of a range sorted by reference: the item that goes there and
+// its key (0 without a KeyFunction).
 struct OrderEntry {
   uint64_t key;
   const uint8_t* item;
-  int32_t from;
 };
 
 struct SortEngine {
@@ -28,7 +28,7 @@ struct SortEngine {
   int32_t itemCount = 0;
   int32_t inputPage = 0, inputPos = 0;  // where the next submitted item goes
   int32_t outputIndex = 0;              // the next item taken
-  std::unique_ptr<uint8_t[]> memory;  // the slots' buffers, one after the other
+  platform::LargeBlock memory;  // the slots' buffers, one after the other
   std::vector<PageSlot> slots;
   // The slot that holds each page, -1 for a page held by none.
   std::vector<int32_t> slotOfPage;
@@ -62,6 +62,14 @@ inline uint8_t* itemAddress(int32_t item) {
   const int32_t slot = e.slotOfPage[static_cast<size_t>(item / e.size.itemsPerPage)];
   return e.slots[static_cast<size_t>(slot)].buffer +
          static_cast<size_t>(item % e.size.itemsPerPage) * static_cast<size_t>(e.itemSize);
+}
+// The index of the resident item at address.
+inline int32_t itemIndexAt(const uint8_t* address) {
+  SortEngine& e = sortEngine();
+  const size_t offset = static_cast<size_t>(address - e.memory.get());
+  const PageSlot& slot = e.slots[offset / e.size.pageBytes];
+  const size_t inPage = static_cast<size_t>(address - slot.buffer) / static_cast<size_t>(e.itemSize);
+  return slot.pageNumber * e.size.itemsPerPage + static_cast<int32_t>(inPage);
 }
 // Reads the page of item into the lowest slot that holds neither the page
 // of keepA nor that of keepB (writing that slot's page first when dirty).

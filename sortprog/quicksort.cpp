@@ -9,6 +9,7 @@
 // their places once each. The items end where moving them at every exchange
 // would have put them, equal ones included, and the slots' dirty marks and
 // the work file's traffic are the same.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -58,28 +59,90 @@ inline bool entryLess(const OrderEntry& a, const OrderEntry& b, LessFunction les
 // The same partition on the order's entries of a range that starts at
 // `base`: the items stay where they are, the pivot among them. An exchange
 // marks the slots of both places dirty unless they all are already.
+//
+// While the entries not yet passed by either scan are many, the scans go a
+// block at a time: the left scan stops at each entry of its block not less
+// than the pivot, the right scan at each of its block the pivot is not less
+// than, and the stops are noted without a branch on the comparison. Blocks
+// are taken only from entries neither scan has passed, so the two blocks
+// never meet and an exchange touches only entries both scans have passed:
+// the n-th stop on the left and the n-th on the right are the places the
+// item-by-item loop exchanges in its n-th round. It takes over where the
+// entries left are few, from the last exchange on.
+constexpr int32_t kScanBlock = 128;
+
+inline bool notLessThanPivot(const OrderEntry& a, const OrderEntry& pivot, LessFunction less) {
+  if (__builtin_expect(a.key == pivot.key, 0)) return !(a.item != pivot.item && less(a.item, pivot.item));
+  return a.key > pivot.key;
+}
+inline bool pivotNotLessThan(const OrderEntry& a, const OrderEntry& pivot, LessFunction less) {
+  if (__builtin_expect(a.key == pivot.key, 0)) return !(a.item != pivot.item && less(pivot.item, a.item));
+  return a.key < pivot.key;
+}
+
 void partitionOrder(int32_t base, int32_t low, int32_t high, bool markPages, int32_t& i, int32_t& j) {
   SortEngine& e = sortEngine();
   OrderEntry* at = e.order.data() - base;
   const LessFunction less = e.less;
+  const OrderEntry pivot = at[(int64_t{low} + high) >> 1];
+  auto exchange = [&](int32_t a, int32_t b) {
+    std::swap(at[a], at[b]);
+    if (markPages) {
+      markDirty(a);
+      markDirty(b);
+    }
+  };
   i = low;
   j = high;
-  const OrderEntry pivot = at[(int64_t{low} + high) >> 1];
-  do {
+  // The blocks' stops, as distances from the block's first entry (left) or
+  // last (right), and the first not yet exchanged.
+  std::array<uint8_t, kScanBlock> leftStops, rightStops;
+  int leftCount = 0, leftNext = 0, rightCount = 0, rightNext = 0;
+  int32_t leftBlock = low, rightBlock = high;  // where the current blocks start
+  int32_t leftEdge = low, rightEdge = high;    // the first entries of no block
+  while (true) {
+    if (leftNext == leftCount) {
+      if (rightEdge - leftEdge + 1 < kScanBlock) break;
+      leftBlock = leftEdge;
+      leftCount = leftNext = 0;
+      for (int k = 0; k < kScanBlock; ++k) {
+        leftStops[static_cast<size_t>(leftCount)] = static_cast<uint8_t>(k);
+        leftCount += notLessThanPivot(at[leftBlock + k], pivot, less);
+      }
+      leftEdge += kScanBlock;
+    }
+    if (rightNext == rightCount) {
+      if (rightEdge - leftEdge + 1 < kScanBlock) break;
+      rightBlock = rightEdge;
+      rightCount = rightNext = 0;
+      for (int k = 0; k < kScanBlock; ++k) {
+        rightStops[static_cast<size_t>(rightCount)] = static_cast<uint8_t>(k);
+        rightCount += pivotNotLessThan(at[rightBlock - k], pivot, less);
+      }
+      rightEdge -= kScanBlock;
+    }
+    const int pairs = std::min(leftCount - leftNext, rightCount - rightNext);
+    for (int k = 0; k < pairs; ++k) {
+      const int32_t a = leftBlock + leftStops[static_cast<size_t>(leftNext + k)];
+      const int32_t b = rightBlock - rightStops[static_cast<size_t>(rightNext + k)];
+      exchange(a, b);
+      i = a + 1;
+      j = b - 1;
+    }
+    leftNext += pairs;
+    rightNext += pairs;
+  }
+  // Item by item from the last exchange (or the start): the loop as it
+  // always was.
+  while (i <= j) {
     while (entryLess(at[i], pivot, less)) ++i;
     while (entryLess(pivot, at[j], less)) --j;
     if (i <= j) {
-      if (i != j) {
-        std::swap(at[i], at[j]);
-        if (markPages) {
-          markDirty(i);
-          markDirty(j);
-        }
-      }
+      if (i != j) exchange(i, j);
       ++i;
       --j;
     }
-  } while (i <= j);
+  }
 }
 
 // The quicksort's loop from `first` on, with the stack above `depth`:
@@ -117,23 +180,24 @@ bool sortableByOrder(Range r) {
 }
 
 // Each item of the range to the place its entry took, one cycle of places
-// after the other.
+// after the other; an entry that names its own place is done.
 void moveToOrder(Range r) {
   SortEngine& e = sortEngine();
   const size_t n = static_cast<size_t>(e.itemSize);
   OrderEntry* at = e.order.data() - r.low;
   for (int32_t start = r.low; start <= r.high; ++start) {
-    if (at[start].from == start) continue;
+    int32_t from = itemIndexAt(at[start].item);
+    if (from == start) continue;
     std::memcpy(e.swapTemp.get(), itemAddress(start), n);
     int32_t place = start;
-    while (at[place].from != start) {
-      const int32_t from = at[place].from;
+    while (from != start) {
       std::memcpy(itemAddress(place), itemAddress(from), n);
-      at[place].from = place;
+      at[place].item = itemAddress(place);
       place = from;
+      from = itemIndexAt(at[place].item);
     }
     std::memcpy(itemAddress(place), e.swapTemp.get(), n);
-    at[place].from = place;
+    at[place].item = itemAddress(place);
   }
 }
 
@@ -155,7 +219,7 @@ void sortByOrder(Range r) {
   for (int32_t k = r.low; k <= r.high; ++k) {
     const uint8_t* item = itemAddress(k);
     const uint64_t key = keptKeys ? e.inputKeys[static_cast<size_t>(k)] : e.key ? e.key(item) : 0;
-    at[k] = {key, item, k};
+    at[k] = {key, item};
   }
   quicksortFrom(
       r,

@@ -19,6 +19,7 @@ constexpr const char* kTwoLines = "\xC4\xC4";  // two single horizontal lines
 constexpr int kNameCapacity = 50;
 constexpr int kInputCountRow = 7;
 constexpr int kOutputCountRow = 12;
+constexpr size_t kOutputBatchBytes = 1 << 20;
 
 // The sorted file, written under the work name beside the database (or
 // beside the file a database kept as a link leads to). Whatever ends the
@@ -51,15 +52,31 @@ void line(const std::string& text) {
   d.endLine();
 }
 
+// The records go straight into the engine's memory, as many in one read as
+// the room there holds. A read that does not bring them all gives way to
+// reading them one by one, each counted before it is read, so that an
+// error is met at the record it concerns, with that record's count shown.
 void inputRecords() {
   SortProgramState& s = sortProgramState();
   const std::string count = std::to_string(s.records);
   s.display->endLine();
   line(std::string("Input routine ") + kTwoLines + " sending " + count + " records to sort:");
-  for (int32_t counter = 1; counter <= s.records; ++counter) {
-    s.display->showCount(kInputCountRow, counter);
-    s.input->read(s.record.data());
-    submitItem(s.record.data());
+  int32_t counter = 0;
+  while (counter < s.records) {
+    uint8_t* place = nullptr;
+    const int32_t room = std::min(nextItemRoom(place), s.records - counter);
+    if (room > 0 && s.input->readRecords(place, room)) {
+      for (int32_t k = 0; k < room; ++k) s.display->showCount(kInputCountRow, ++counter);
+      submitPlacedItems(room);
+      continue;
+    }
+    // After an engine error submitItem does nothing, and the file is still
+    // read to its end, as it always was.
+    for (int32_t k = std::max(room, 1); k > 0; --k) {
+      s.display->showCount(kInputCountRow, ++counter);
+      s.input->read(s.record.data());
+      submitItem(s.record.data());
+    }
   }
   s.display->endLine();
   s.display->endLine();
@@ -85,14 +102,21 @@ void outputRecords() {
   requireWritableDatabase();
   platform::RecordFile& output = s.sorted->file;
   output.assign(s.sorted->replacement.workFile());
-  output.setWriteBehind(true);  // written from start to end in one go
   output.rewrite();
+  // Written from start to end in one go: the records are gathered in a
+  // batch and each batch is one write.
+  const size_t recordBytes = s.record.size();
+  const int32_t batchRecords = static_cast<int32_t>(std::max<size_t>(1, kOutputBatchBytes / recordBytes));
+  std::vector<uint8_t> batch(static_cast<size_t>(batchRecords) * recordBytes);
   int32_t written = 0;
   while (!outputFinished()) {
-    takeItem(s.record.data());
-    s.display->showCount(kOutputCountRow, written);
-    output.write(s.record.data());
-    ++written;
+    int32_t gathered = 0;
+    for (; gathered < batchRecords && !outputFinished(); ++gathered) {
+      takeItem(batch.data() + static_cast<size_t>(gathered) * recordBytes);
+      s.display->showCount(kOutputCountRow, written + gathered);
+    }
+    output.writeRecords(batch.data(), gathered);
+    written += gathered;
   }
 }
 

@@ -3,6 +3,7 @@
 // left half-written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -168,8 +169,12 @@ TEST(CourseNameKey, OrdersAsTheComparisonDoes) {
       const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
       const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
       SCOPED_TRACE(a.substr(1, 12) + " / " + b.substr(1, 12));
-      if (courseNameLess(pa, pb)) EXPECT_LE(courseNameKey(pa), courseNameKey(pb));
-      if (!courseNameLess(pa, pb) && !courseNameLess(pb, pa)) EXPECT_EQ(courseNameKey(pa), courseNameKey(pb));
+      if (courseNameLess(pa, pb)) {
+        EXPECT_LE(courseNameKey(pa), courseNameKey(pb));
+      }
+      if (!courseNameLess(pa, pb) && !courseNameLess(pb, pa)) {
+        EXPECT_EQ(courseNameKey(pa), courseNameKey(pb));
+      }
     }
   }
 }
@@ -196,6 +201,52 @@ TEST_F(SortProgramTest, CountsBeyond32767) {
   EXPECT_EQ("     39999", row(12));
   EXPECT_EQ(all.size(), fs::file_size("COURSE.DAT"));
   EXPECT_LT(m.presents(), 40);  // the counters do not reach the terminal per record
+}
+
+// The records are read a page of the engine at a time (165 of 393 bytes);
+// a read that fails gives way to reading that page's records one by one, so
+// the sort goes on when they can be read, and an error is met, counted, at
+// its record.
+TEST_F(SortProgramTest, AFailedReadOfManyRecordsIsReadAgainRecordByRecord) {
+  std::vector<std::string> records;
+  for (int k = 0; k < 500; ++k) records.push_back(record("C" + std::to_string(1000 - k), 393, k));
+  std::vector<std::string> sorted = records;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(1, static_cast<size_t>(a[0])) < b.substr(1, static_cast<size_t>(b[0]));
+  });
+  // Fails the read calls numbered from `first` to `last`.
+  struct FailingReads : platform::FileSystemWrapper {
+    using FileSystemWrapper::FileSystemWrapper;
+    int read(int handle, void* buffer, size_t n, size_t& got) override {
+      ++calls;
+      if (calls >= first && calls <= last) return EIO;
+      return FileSystemWrapper::read(handle, buffer, n, got);
+    }
+    int first = 0, last = 0, calls = 0;
+  };
+  struct Case {
+    const char* what;
+    int first, last;
+    int exitCode;
+    std::string count;  // on row 7
+  } cases[] = {
+      {"the first page's read, then its records one by one", 1, 1, 0, "       500"},
+      {"the second page's read and its first record's", 2, 100, 100, "       166"},
+  };
+  auto real = platform::makePosixFileSystem();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("OVERVIEW.DAT", join(records));
+    FailingReads failing(*real);
+    failing.first = c.first;
+    failing.last = c.last;
+    services.setFileSystem(&failing);
+    EXPECT_EQ(c.exitCode, run());
+    services.setFileSystem(nullptr);
+    EXPECT_EQ(c.count, row(7));
+    EXPECT_TRUE(get("OVERVIEW.DAT") == (c.exitCode == 0 ? join(sorted) : join(records)));
+    EXPECT_TRUE(filesBut({"OVERVIEW.DAT"}).empty());
+  }
 }
 
 TEST_F(SortProgramTest, WorkFileThatCannotBeCreatedLeavesTheDatabase) {
