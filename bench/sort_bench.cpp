@@ -5,10 +5,12 @@
 // default budget (the work file in use) and 32,767 records with 100,000
 // bytes (3 slots and the work file). The sorted file must be the one the
 // engine has always made, byte for byte (its FNV-1a hash, equal names in
-// the quicksort's order). Exits 1 when a row misses its goal.
+// the quicksort's order). Exits 1 when a row misses its goal. An argument
+// 1, 2 or 3 runs that row alone.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +95,9 @@ bool run(const Row& row) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // With a number, only that row (1, 2, 3), for a profiler's view of it.
+  const int only = argc > 1 ? std::atoi(argv[1]) : 0;
   namespace fs = std::filesystem;
   const fs::path home = fs::current_path();
   char tmpl[] = "/tmp/parvella-sort-bench-XXXXXX";
@@ -108,7 +112,9 @@ int main() {
   };
   std::printf("PARVOSRT on random overview records, each run beside the floor of the same file\n");
   bool ok = true;
-  for (const Row& row : rows) ok = run(row) && ok;
+  int number = 0;
+  for (const Row& row : rows)
+    if (++number == only || only == 0) ok = run(row) && ok;
   fs::current_path(home);
   fs::remove_all(dir);
   return ok ? 0 : 1;
