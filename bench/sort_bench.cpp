@@ -7,6 +7,9 @@
 // engine has always made, byte for byte (its FNV-1a hash, equal names in
 // the quicksort's order). Exits 1 when a row misses its goal. An argument
 // 1, 2 or 3 runs that row alone.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "floor.h"
+#include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/memory_budget.h"
 #include "sortprog/engine.h"
@@ -63,11 +67,68 @@ struct Row {
   uint64_t sorted;   // the FNV-1a hash of the sorted file
 };
 
+// The work file's transfers of a sort, as the engine made them: where each
+// page went to or came from.
+struct Transfer {
+  bool write;
+  int64_t at;
+  size_t bytes;
+};
+
+class TransferLog : public platform::FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  std::vector<Transfer> transfers;
+  int open(const std::string& name, Mode mode, int& handle) override {
+    const int err = FileSystemWrapper::open(name, mode, handle);
+    if (err == 0 && name == "SOWRK.$$$") work_ = handle, at_ = 0, transfers.clear();
+    return err;
+  }
+  int seek(int handle, int64_t offset) override {
+    if (handle == work_) at_ = offset;
+    return FileSystemWrapper::seek(handle, offset);
+  }
+  int read(int handle, void* buffer, size_t n, size_t& got) override {
+    if (handle == work_) transfers.push_back({false, at_, n}), at_ += static_cast<int64_t>(n);
+    return FileSystemWrapper::read(handle, buffer, n, got);
+  }
+  int write(int handle, const void* buffer, size_t n) override {
+    if (handle == work_) transfers.push_back({true, at_, n}), at_ += static_cast<int64_t>(n);
+    return FileSystemWrapper::write(handle, buffer, n);
+  }
+  int close(int handle) override {
+    if (handle == work_) work_ = -1;
+    return FileSystemWrapper::close(handle);
+  }
+
+ private:
+  int work_ = -1;
+  int64_t at_ = 0;
+};
+
+// The same transfers on a new file of their own, with nothing else: what
+// the work file costs by itself, in seconds.
+double replaySeconds(const std::vector<Transfer>& transfers) {
+  std::vector<char> page(65536);
+  const auto start = std::chrono::steady_clock::now();
+  const int file = ::open("SOWRK.replay", O_RDWR | O_CREAT | O_TRUNC, 0644);
+  if (file < 0) std::abort();
+  for (const Transfer& t : transfers) {
+    if (::lseek(file, t.at, SEEK_SET) < 0) std::abort();
+    const ssize_t done = t.write ? ::write(file, page.data(), t.bytes) : ::read(file, page.data(), t.bytes);
+    if (done != static_cast<ssize_t>(t.bytes)) std::abort();
+  }
+  ::close(file);
+  ::unlink("SOWRK.replay");
+  return bench::secondsSince(start);
+}
+
 bool run(const Row& row) {
   const std::vector<Record> records = randomRecords(row.records);
   platform::FixedMemoryBudget fixed(row.budget);
-  platform::ScopedServices memory({.memory = &fixed});
-  bench::Runs program, floor;
+  TransferLog log(platform::fileSystem());
+  platform::ScopedServices services({.files = &log, .memory = &fixed});
+  bench::Runs program, floor, traffic;
   uint64_t hash = 0;
   for (int n = 0; n < kRuns; ++n) {
     writeFile("OVERVIEW.DAT", records);
@@ -77,6 +138,7 @@ bool run(const Row& row) {
     sortProgramMain(kOverviewSort, quiet);
     program.add(bench::secondsSince(start));
     if (n == 0) hash = fileHash("OVERVIEW.DAT");
+    if (!log.transfers.empty()) traffic.add(replaySeconds(log.transfers));
   }
   const SortTraffic t = lastSortTraffic();
   const bool paged = t.pagesRead + t.pagesWritten > 0;
@@ -90,7 +152,17 @@ bool run(const Row& row) {
     notes += note;
   }
   if (paged != row.workFile) notes += "; THE WORK FILE NOT AS MEANT";
-  return bench::reportRatio(row.what, program, floor, row.goal, notes) && same && paged == row.workFile;
+  const bool ok = bench::reportRatio(row.what, program, floor, row.goal, notes) && same && paged == row.workFile;
+  if (traffic.count() > 0) {
+    // The pages the engine must move, by the rule that picks which page
+    // leaves memory, cost this much with nothing else around them.
+    const double alone = traffic.best() / floor.best();
+    std::printf("    the work file's %zu transfers alone: best %.1f ms, %.2fx the floor; the floor and they: %.2fx;"
+                " the sort less them: %.2fx\n",
+                log.transfers.size(), traffic.best() * 1000, alone, 1 + alone,
+                (program.best() - traffic.best()) / floor.best());
+  }
+  return ok;
 }
 
 }  // namespace
