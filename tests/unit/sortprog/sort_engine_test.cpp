@@ -265,7 +265,7 @@ TEST_F(SortEngineTest, SortedByReferenceAsIfMoved) {
   for (int64_t budget : budgets) {
     services.setSortMemoryBudget(static_cast<uint64_t>(budget));
     for (const char* order : {"random", "equal", "descending", "organ pipe"}) {
-      for (int n : {1, 7, 300, 1000}) {
+      for (int n : {1, 7, 300, 1000, 4099}) {
         std::vector<Item> items;
         const std::vector<uint32_t> k = keysInOrder(order, n);
         for (size_t x = 0; x < k.size(); ++x)
