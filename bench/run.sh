@@ -32,5 +32,5 @@ PARVELLA_PREFIX="$build/install" "$build/bench/data_bench" || status=1
 # read, one write, a sync, a rename of the same file) measured in its run.
 echo
 echo "File work against the floor (best of the runs; medians beside each row above):"
-grep -E "x the floor \(goal|fallback against that one read" "$log" || true
+grep -E "x the floor \(goal|transfers alone|fallback against that one read" "$log" || true
 exit $status
