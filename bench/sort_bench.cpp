@@ -1,12 +1,12 @@
 // sort_bench: the overview sort program's flow (PARVOSRT, in this process,
-// its lines thrown away) on random overview records in a scratch folder,
-// each run beside the floor (floor.h) of the same file: 32,767 records with
-// the default memory budget (all in memory), 100,000 records with the
-// default budget (the work file in use) and 32,767 records with 100,000
-// bytes (3 slots and the work file). The sorted file must be the one the
-// engine has always made, byte for byte (its FNV-1a hash, equal names in
-// the quicksort's order). Exits 1 when a row misses its goal. An argument
-// 1, 2 or 3 runs that row alone.
+// its screen and counters on the headless machine's page) on random
+// overview records in a scratch folder, each run beside the floor (floor.h)
+// of the same file: 32,767 records with the default memory budget (all in
+// memory), 100,000 records with the default budget (the work file in use)
+// and 32,767 records with 100,000 bytes (3 slots and the work file). The
+// sorted file must be the one the engine has always made, byte for byte
+// (its FNV-1a hash, equal names in the quicksort's order). Exits 1 when a
+// row misses its goal. An argument 1, 2 or 3 runs that row alone.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,8 +23,10 @@
 
 #include "floor.h"
 #include "platform/file_system.h"
+#include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/memory_budget.h"
+#include "platform/system_clock.h"
 #include "sortprog/engine.h"
 #include "sortprog/sort_program.h"
 
@@ -133,9 +135,9 @@ bool run(const Row& row) {
   for (int n = 0; n < kRuns; ++n) {
     writeFile("OVERVIEW.DAT", records);
     floor.add(bench::floorSeconds("OVERVIEW.DAT"));
-    LineDisplay quiet([](std::string_view) {});
+    ScreenDisplay screen;
     const auto start = std::chrono::steady_clock::now();
-    sortProgramMain(kOverviewSort, quiet);
+    sortProgramMain(kOverviewSort, screen);
     program.add(bench::secondsSince(start));
     if (n == 0) hash = fileHash("OVERVIEW.DAT");
     if (!log.transfers.empty()) traffic.add(replaySeconds(log.transfers));
@@ -182,6 +184,11 @@ int main(int argc, char** argv) {
        0x353f51e9725b38dfull},
       {"parvosrt, 32,767 records, PARVELLA_SORT_MEMORY=100000", 32767, 100000, 3, true, 0xe8e4e51a1dd2b0c9ull},
   };
+  // The program's screen with its counters, on a page of the headless
+  // machine, with the real clock deciding when the page is shown.
+  platform::HeadlessMachine machine;
+  platform::SystemClock clock;
+  platform::ScopedServices realClock({.clock = &clock});
   std::printf("PARVOSRT on random overview records, each run beside the floor of the same file\n");
   bool ok = true;
   int number = 0;

@@ -23,10 +23,15 @@ class SortDisplay {
 };
 
 // The text screen of the machine. A counter reaches the terminal at most
-// every kCountIntervalMs; lines and the end at once.
+// every kCountIntervalMs; lines and the end at once. A count goes into the
+// page only when the page is shown or something else is written, and the
+// clock is read once every kCountsPerClockRead counts: the screen shows
+// what writing every count would have left on it, at a small part of the
+// cost (a counter is shown for every record sorted).
 class ScreenDisplay : public SortDisplay {
  public:
   static constexpr int kCountIntervalMs = 40;
+  static constexpr int kCountsPerClockRead = 64;
   void clear() override;
   void write(std::string_view text) override;
   void endLine() override;
@@ -35,7 +40,12 @@ class ScreenDisplay : public SortDisplay {
   void finish() override;
 
  private:
+  void writePendingCount();
   int64_t shownAtMs_ = -1;
+  int countsSinceClockRead_ = 0;
+  bool countPending_ = false;
+  int pendingRow_ = 0;
+  int32_t pendingValue_ = 0;
 };
 
 // Whole lines handed to writeLine (with their line end); no counters, no

@@ -395,6 +395,35 @@ TEST_F(SortProgramTest, LinksUnderWorkNamesAndADatabaseKeptAsALink) {
   fs::remove_all(outside);
 }
 
+// A counter for every record, shown on the terminal every 40 ms: what is
+// shown is a recent count, and what the page holds when anything else is
+// written (or the run ends) is the last count, with the cursor after it.
+TEST_F(SortProgramTest, CountersShownAsIfEveryCountWereWritten) {
+  struct TickingClock : platform::Clock {
+    platform::DateTime now() override { return {}; }
+    int64_t monotonicMs() override { return ms++; }  // a millisecond a reading
+    int64_t ms = 0;
+  } clock;
+  platform::ScopedServices ticking({.clock = &clock});
+  ScreenDisplay display;
+  display.clear();
+  const int before = m.presents();
+  for (int32_t k = 1; k <= 10'000; ++k) display.showCount(7, k);
+  const int shown = m.presents() - before;
+  EXPECT_GE(shown, 2);
+  EXPECT_LE(shown, 10'000 / ScreenDisplay::kCountIntervalMs + 1);
+  const int latest = std::stoi(m.presentedRow(7));
+  EXPECT_GT(latest, 10'000 - ScreenDisplay::kCountIntervalMs * ScreenDisplay::kCountsPerClockRead);
+  EXPECT_LE(latest, 10'000);
+  display.showCount(12, 5);
+  display.write("x");
+  EXPECT_EQ("     10000", row(7));
+  EXPECT_EQ("         5x", row(12));
+  display.showCount(14, 77);
+  display.finish();
+  EXPECT_EQ("        77", m.presentedRow(14).substr(0, 10));
+}
+
 TEST_F(SortProgramTest, PlainLinesWithoutCountersOrCursorMovement) {
   put("OVERVIEW.DAT", join({record("b", 393), record("a", 393)}));
   std::string out;
