@@ -80,6 +80,62 @@ inline bool pivotNotLessThan(const OrderEntry& a, const OrderEntry& pivot, LessF
   return a.key < pivot.key;
 }
 
+// One scan's block: where it starts, its stops as distances from there the
+// way the scan goes (kStep 1 or -1), and the first stop not yet exchanged.
+template <int kStep>
+struct ScanBlock {
+  std::array<uint8_t, kScanBlock> stops;
+  int count = 0, next = 0;
+  int32_t start = 0;
+
+  bool usedUp() const { return next == count; }
+  int32_t place(int k) const { return start + kStep * stops[static_cast<size_t>(next + k)]; }
+  // Counted in a local: a member would be stored and loaded again at each
+  // entry, as a byte store may change any object.
+  template <class Stop>
+  void fill(const OrderEntry* at, int32_t from, Stop stop) {
+    start = from;
+    next = 0;
+    int noted = 0;
+    for (int k = 0; k < kScanBlock; ++k) {
+      stops[static_cast<size_t>(noted)] = static_cast<uint8_t>(k);
+      noted += stop(at[from + kStep * k]);
+    }
+    count = noted;
+  }
+};
+
+// The exchanges of the partition of [low, high] while blocks can be had;
+// i and j end after the last one's places (at low and high without one).
+template <class Exchange>
+void exchangeByBlocks(const OrderEntry* at, int32_t low, int32_t high, const OrderEntry& pivot, LessFunction less,
+                      Exchange exchange, int32_t& i, int32_t& j) {
+  ScanBlock<1> left;
+  ScanBlock<-1> right;
+  int32_t leftEdge = low, rightEdge = high;  // the first entries of no block
+  while (true) {
+    if (left.usedUp()) {
+      if (rightEdge - leftEdge + 1 < kScanBlock) return;
+      left.fill(at, leftEdge, [&](const OrderEntry& a) { return notLessThanPivot(a, pivot, less); });
+      leftEdge += kScanBlock;
+    }
+    if (right.usedUp()) {
+      if (rightEdge - leftEdge + 1 < kScanBlock) return;
+      right.fill(at, rightEdge, [&](const OrderEntry& a) { return pivotNotLessThan(a, pivot, less); });
+      rightEdge -= kScanBlock;
+    }
+    const int pairs = std::min(left.count - left.next, right.count - right.next);
+    for (int k = 0; k < pairs; ++k) {
+      const int32_t a = left.place(k), b = right.place(k);
+      exchange(a, b);
+      i = a + 1;
+      j = b - 1;
+    }
+    left.next += pairs;
+    right.next += pairs;
+  }
+}
+
 void partitionOrder(int32_t base, int32_t low, int32_t high, bool markPages, int32_t& i, int32_t& j) {
   SortEngine& e = sortEngine();
   OrderEntry* at = e.order.data() - base;
@@ -94,44 +150,7 @@ void partitionOrder(int32_t base, int32_t low, int32_t high, bool markPages, int
   };
   i = low;
   j = high;
-  // The blocks' stops, as distances from the block's first entry (left) or
-  // last (right), and the first not yet exchanged.
-  std::array<uint8_t, kScanBlock> leftStops, rightStops;
-  int leftCount = 0, leftNext = 0, rightCount = 0, rightNext = 0;
-  int32_t leftBlock = low, rightBlock = high;  // where the current blocks start
-  int32_t leftEdge = low, rightEdge = high;    // the first entries of no block
-  while (true) {
-    if (leftNext == leftCount) {
-      if (rightEdge - leftEdge + 1 < kScanBlock) break;
-      leftBlock = leftEdge;
-      leftCount = leftNext = 0;
-      for (int k = 0; k < kScanBlock; ++k) {
-        leftStops[static_cast<size_t>(leftCount)] = static_cast<uint8_t>(k);
-        leftCount += notLessThanPivot(at[leftBlock + k], pivot, less);
-      }
-      leftEdge += kScanBlock;
-    }
-    if (rightNext == rightCount) {
-      if (rightEdge - leftEdge + 1 < kScanBlock) break;
-      rightBlock = rightEdge;
-      rightCount = rightNext = 0;
-      for (int k = 0; k < kScanBlock; ++k) {
-        rightStops[static_cast<size_t>(rightCount)] = static_cast<uint8_t>(k);
-        rightCount += pivotNotLessThan(at[rightBlock - k], pivot, less);
-      }
-      rightEdge -= kScanBlock;
-    }
-    const int pairs = std::min(leftCount - leftNext, rightCount - rightNext);
-    for (int k = 0; k < pairs; ++k) {
-      const int32_t a = leftBlock + leftStops[static_cast<size_t>(leftNext + k)];
-      const int32_t b = rightBlock - rightStops[static_cast<size_t>(rightNext + k)];
-      exchange(a, b);
-      i = a + 1;
-      j = b - 1;
-    }
-    leftNext += pairs;
-    rightNext += pairs;
-  }
+  exchangeByBlocks(at, low, high, pivot, less, exchange, i, j);
   // Item by item from the last exchange (or the start): the loop as it
   // always was.
   while (i <= j) {
