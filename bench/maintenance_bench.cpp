@@ -4,11 +4,14 @@
 // (floor.h) in the same run. The backup goes to a drive without a capacity
 // (the file system's free space), from the key to the last record; the
 // restore adds that diskette. Both must stay within 1.5 times the floor and
-// one file-system call per 32 records; exits 1 when one misses.
+// one file-system call per 32 records; exits 1 when one misses. With a
+// number, only that row (1 shrink, 2 backup, 3 restore), for a profiler's
+// view of it.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,12 +78,19 @@ struct Measured {
   long calls = 0;
 };
 
+// What the steps before left to the disk (the setup's file, still being
+// written back) reaches it before the next step is timed, so that neither
+// the floor nor the work shares the disk with it.
+void settle() { ::sync(); }
+
 // The floor of FLOOR.DAT, a full database, then the module started on
 // OVERVIEW.DAT holding `file` and `run` with these keys.
 void timedOnce(platform::HeadlessMachine& m, const std::string& keys, void (*run)(), const std::string& file,
                Measured& out) {
+  settle();
   out.floor.add(bench::floorSeconds("FLOOR.DAT"));
   writeFile("OVERVIEW.DAT", file);
+  settle();
   initWindowStack();
   startDatabaseModule(overviewProfile());
   drawDatabaseFrame();
@@ -109,7 +119,9 @@ bool report(const char* what, const Measured& m, double goal, bool callsCount) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int only = argc > 1 ? std::atoi(argv[1]) : 0;
+  const auto wanted = [only](int row) { return only == 0 || only == row; };
   namespace fs = std::filesystem;
   const fs::path home = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / ("parvella-maintenance-bench-" + std::to_string(::getpid()));
@@ -130,14 +142,15 @@ int main() {
   writeFile("FLOOR.DAT", full);
   Measured shrink, backup, restore;
   for (int run = 0; run < kRuns; ++run) {
-    timedOnce(machine, "y ", shrinkDatabase, half, shrink);
-    timedOnce(machine, "ta ", floppyTransfer, full, backup);
+    if (wanted(1)) timedOnce(machine, "y ", shrinkDatabase, half, shrink);
+    // The restore alone still needs the diskette.
+    if (wanted(2) || (run == 0 && only == 3)) timedOnce(machine, "ta ", floppyTransfer, full, backup);
     // Added to an empty database: the diskette's records are the work.
-    timedOnce(machine, "faa \x1bn", floppyTransfer, "", restore);
+    if (wanted(3)) timedOnce(machine, "faa \x1bn", floppyTransfer, "", restore);
   }
-  bool ok = report("shrink, every other record deleted", shrink, 0, false);
-  ok = report("F7 backup to a drive without a capacity", backup, 1.5, true) && ok;
-  ok = report("F7 restore with Add from that diskette", restore, 1.5, true) && ok;
+  bool ok = !wanted(1) || report("shrink, every other record deleted", shrink, 0, false);
+  ok = (!wanted(2) || report("F7 backup to a drive without a capacity", backup, 1.5, true)) && ok;
+  ok = (!wanted(3) || report("F7 restore with Add from that diskette", restore, 1.5, true)) && ok;
   fs::current_path(home);
   fs::remove_all(dir);
   return ok ? 0 : 1;
