@@ -76,7 +76,8 @@ class RecordFile {
   // - readRecords reads count records from the position into records and
   //   is true; false, leaving the position where it was, when the call fails
   //   or comes back short: the caller then reads them one by one, so that an
-  //   error comes from the record it concerns.
+  //   error comes from the record it concerns. The records come from the
+  //   file even where a block read ahead holds them (the block is dropped).
   // - writeRecords writes count records at the position, after what
   //   write-behind keeps, in one call whose error is raised at once.
   bool readRecords(void* records, int64_t count, Where w = Where::current());

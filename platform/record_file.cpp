@@ -221,7 +221,9 @@ bool RecordFile::readRecords(void* records, int64_t count, Where w) {
   check(writePending(), true, w);
   if (count <= 0) return true;
   const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
-  if (inBlock(position_) || moveTo(position_ * recordSize_) != 0) return false;
+  // A block read ahead gives way: the records come from the file.
+  dropBlock();
+  if (moveTo(position_ * recordSize_) != 0) return false;
   size_t got = 0;
   const int err = fileSystem().read(handle_, records, bytes, got);
   osAt_ = err == 0 ? osAt_ + static_cast<int64_t>(got) : -1;

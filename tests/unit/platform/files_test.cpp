@@ -321,6 +321,41 @@ TEST_F(FilesTest, RecordsInBulk) {
   EXPECT_EQ(codeOf([&] { f.writeRecords("GGGG", 1); }), 5);
 }
 
+// Records read one by one have read a block ahead: a bulk read from inside
+// that block still reads in one call, and from the file, and the reading
+// goes on one by one after it.
+TEST_F(FilesTest, RecordsInBulkFromInsideABlockReadAhead) {
+  put("DATA.DAT", "AAAABBBBCCCCDDDDEEEEFFFF");
+  auto posix = makePosixFileSystem();
+  struct CountingReads : FileSystemWrapper {
+    using FileSystemWrapper::FileSystemWrapper;
+    int read(int handle, void* buffer, size_t n, size_t& got) override {
+      ++reads;
+      return FileSystemWrapper::read(handle, buffer, n, got);
+    }
+    int reads = 0;
+  } counting(*posix);
+  ScopedServices services({.files = &counting});
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.reset();
+  char r[kSize + 1] = {};
+  for (const char* expected : {"AAAA", "BBBB", "CCCC"}) {
+    f.read(r);
+    EXPECT_STREQ(expected, r);
+  }
+  put("DATA.DAT", "AAAABBBBCCCCddddeeeeFFFF");  // the same file, changed under the block
+  const int before = counting.reads;
+  char two[2 * kSize + 1] = {};
+  ASSERT_TRUE(f.readRecords(two, 2));
+  EXPECT_EQ(before + 1, counting.reads);
+  EXPECT_STREQ("ddddeeee", two) << "the file's records, not the block's";
+  f.read(r);
+  EXPECT_STREQ("FFFF", r);
+  EXPECT_TRUE(f.eof());
+  f.close();
+}
+
 TEST_F(FilesTest, TextFileReadOnlyAsFarAsTheReadingGoes) {
   // Lines of a colour file, then 8 MB that no reading uses.
   std::string text = "Title\r\n";
