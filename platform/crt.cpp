@@ -148,10 +148,17 @@ void writeln(std::string_view text) {
   putByte(10);
 }
 
-void write(long value, int width) { write(rightAligned(value, width)); }
+// As write(rightAligned(value, width)), without building the text: the
+// progress counters write one for every record copied.
+void write(long value, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  for (int blanks = width - length; blanks > 0; --blanks) putByte(' ');
+  write(std::string_view(digits, static_cast<size_t>(length)));
+}
 
-// Without printf's machinery: the progress counters write one for every
-// record copied.
+// Without printf's machinery.
 std::string rightAligned(long value, int width) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;

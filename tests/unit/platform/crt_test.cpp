@@ -1,6 +1,8 @@
 // The text-screen library's colour calls on the text attribute.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/crt.h"
 #include "platform/headless.h"
 
@@ -54,7 +56,16 @@ TEST(Crt, RightAlignedTakesTheRoomAWideNumberNeeds) {
     int width;
     const char* text;
   } cases[] = {{0, 4, "   0"}, {-2, 3, " -2"}, {12345, 4, "12345"}, {-32768, 5, "-32768"}, {7, 0, "7"}};
-  for (const Case& c : cases) EXPECT_EQ(c.text, crt::rightAligned(c.value, c.width)) << c.value;
+  platform::HeadlessMachine m;
+  crt::resetState();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, crt::rightAligned(c.value, c.width)) << c.value;
+    crt::gotoXY(1, 1);
+    crt::write("########");
+    crt::gotoXY(2, 1);
+    crt::write(c.value, c.width);
+    EXPECT_EQ(std::string("#") + c.text, m.text(1, 1, static_cast<int>(std::strlen(c.text)) + 1)) << "written at the cursor";
+  }
 }
 
 // A counter shown during long work reaches the display at once, then at
