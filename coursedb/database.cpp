@@ -54,6 +54,7 @@ std::span<uint8_t> currentRecordBytes() {
 int recordCount() { return static_cast<int>(databaseState().file->size()); }
 void seekRecord(int position) { databaseState().file->seek(position); }
 void readRecord() { databaseState().file->read(databaseState().currentRecord); }
+bool readRecords(uint8_t* records, int count) { return databaseState().file->readRecords(records, count); }
 void writeRecord() { databaseState().file->write(databaseState().currentRecord); }
 int filePosition() { return static_cast<int>(databaseState().file->position()); }
 

@@ -126,11 +126,27 @@ void DisketteSpace::ask(platform::Where w) {
   written_ = 0;
 }
 
+namespace {
+
+// How many records of `bytes` each fit in `room` with some of it left
+// after the last.
+int64_t recordsWithin(int64_t room, int64_t bytes) { return room > 0 ? (room - 1) / bytes : 0; }
+
+}  // namespace
+
+int64_t DisketteSpace::recordsWithoutAsking(uint64_t bytes, uint64_t reserve) const {
+  const int64_t size = std::max<int64_t>(1, static_cast<int64_t>(bytes));
+  const int64_t limit = static_cast<int64_t>(reserve);
+  if (counted_) return reclaimed_ > limit ? INT64_MAX : recordsWithin(known_ - written_ + reclaimed_ - limit, size);
+  return recordsWithin((known_ + reclaimed_ - limit - kNearBytes) / 2 - written_, size);
+}
+
 bool DisketteSpace::roomLeft(platform::RecordFile& file, uint64_t bytes, uint64_t reserve, platform::Where w) {
+  const bool sure = !counted_ && recordsWithoutAsking(bytes, reserve) > 0;
   written_ += static_cast<int64_t>(bytes);
   const int64_t limit = static_cast<int64_t>(reserve);
   if (counted_) return std::max<int64_t>(0, known_ - written_) + reclaimed_ > limit;
-  if (written_ < kRecheckBytes && known_ - written_ + reclaimed_ > limit + kNearBytes) return true;
+  if (sure) return true;
   file.flush(w);
   ask(w);
   return known_ + reclaimed_ > limit;

@@ -50,22 +50,28 @@ uint64_t disketteFreeSpace(char drive, platform::Where w = platform::Where::curr
 // give it after every record without asking it every time:
 // - a drive with a capacity is asked once; afterwards its free space is
 //   that less the bytes written since, as the drive would count them;
-// - a drive on a real file system is asked once and then again only after
-//   every kRecheckBytes written or when the free space it gave, less what
-//   was written since, comes within kNearBytes of the reserve (the file
-//   system counts in blocks); the file is flushed before each question, so
-//   the answer is the one the question after that record would have had.
+// - a drive on a real file system is asked once, then again once the bytes
+//   written since reach half the room its answer left above kNearBytes
+//   over the reserve, and after every record once within kNearBytes of the
+//   reserve (the file system counts in blocks and keeps a little for its
+//   own bookkeeping); the file is flushed before each question, so the
+//   answer is the one the question after that record would have had.
 // Where the file system's real free space could not hold the copy beside
 // the diskette's old file, the old file is emptied first (the database
 // still holds every record); the figure is the same as with it.
 class DisketteSpace {
  public:
   static constexpr int64_t kNearBytes = 64 * 1024;
-  static constexpr int64_t kRecheckBytes = 64 * 1024;
 
   // At the start of a diskette, its work file created and empty;
   // bytesToCopy is what is left of the database.
   DisketteSpace(char drive, uint64_t bytesToCopy, platform::Where w = platform::Where::current());
+  // How many records of `bytes` each can be written one after the other
+  // with more than `reserve` bytes free after each, known without asking
+  // the drive (roomLeft would be true for each without a call).
+  int64_t recordsWithoutAsking(uint64_t bytes, uint64_t reserve) const;
+  // After that many bytes of such records were written.
+  void wrote(uint64_t bytes) { written_ += static_cast<int64_t>(bytes); }
   // After `bytes` were written to `file`: whether more than `reserve` bytes
   // are free.
   bool roomLeft(platform::RecordFile& file, uint64_t bytes, uint64_t reserve,

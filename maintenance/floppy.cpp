@@ -1,5 +1,9 @@
 #include "maintenance/floppy.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "coursedb/database_file.h"
 #include "maintenance/diskette.h"
 #include "maintenance/sort_program.h"
@@ -40,6 +44,42 @@ void showCount(int count) {
   crt::presentProgress();
 }
 
+// Records moved many at a time, read with one call and written with one,
+// about a megabyte each time. Where a batch cannot be read in one go, its
+// records are read one by one, so that an error is met, and counted, at its
+// record.
+class RecordBatch {
+ public:
+  static constexpr size_t kBytes = 1024 * 1024;
+  explicit RecordBatch(int recordSize)
+      : recordSize_(static_cast<size_t>(recordSize)), bytes_(std::max<size_t>(1, kBytes / recordSize_) * recordSize_) {}
+  uint8_t* data() { return bytes_.data(); }
+  // How many of the next `wanted` records to read in one go: 0, for the
+  // next record alone, where fewer than two are wanted and while the
+  // records of a batch that could not be read are read one by one.
+  int next(int64_t wanted) {
+    if (alone_ > 0) {
+      --alone_;
+      return 0;
+    }
+    const auto records = static_cast<int64_t>(bytes_.size() / recordSize_);
+    return wanted < 2 ? 0 : static_cast<int>(std::min(wanted, records));
+  }
+  // The `many` records next could not be read in one go.
+  void readFailed(int many) { alone_ = many - 1; }
+  // The last of its first `count` records into `record`, where reading them
+  // one by one would have left it.
+  void keepLast(int count, std::span<uint8_t> record) const {
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(count) - 1) * recordSize_),
+                recordSize_, record.begin());
+  }
+
+ private:
+  size_t recordSize_;
+  std::vector<uint8_t> bytes_;
+  int alone_ = 0;  // records still to read one by one
+};
+
 // " Diskette full!": true when the user goes on with the next diskette,
 // false after Esc.
 bool nextDisketteInserted() {
@@ -58,17 +98,37 @@ uint64_t bytesLeftToCopy() {
   return static_cast<uint64_t>(recordCount() - filePosition()) * static_cast<uint64_t>(activeProfile().recordSize);
 }
 
+// The records from the database's position on that surely leave the
+// diskette room, at most `most`, copied in one batch and counted as one by
+// one; false when the next record goes alone.
+bool copiedInBatch(DisketteCopy& diskette, DisketteSpace& space, RecordBatch& batch, int most, int& counter) {
+  const auto recordBytes = static_cast<uint64_t>(activeProfile().recordSize);
+  const int many = batch.next(std::min<int64_t>(space.recordsWithoutAsking(recordBytes, kDisketteReserve), most));
+  if (many == 0) return false;
+  if (!readRecords(batch.data(), many)) {
+    batch.readFailed(many);
+    return false;
+  }
+  for (int n = 0; n < many; ++n) showCount(counter++);
+  diskette.file.writeRecords(batch.data(), many);
+  batch.keepLast(many, currentRecordBytes());
+  space.wrote(static_cast<uint64_t>(many) * recordBytes);
+  return true;
+}
+
 // Copies the records from the database's position on to the diskettes in
 // the drive, the first one created already; false when the user stopped
-// at a full diskette. The diskette file is written behind in blocks.
+// at a full diskette.
 bool copyRecordsToDiskettes(DisketteCopy& diskette, char drive) {
   const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
   const auto recordBytes = static_cast<uint64_t>(activeProfile().recordSize);
+  RecordBatch batch(activeProfile().recordSize);
   int counter = 1;
   DisketteSpace space(drive, bytesLeftToCopy());
   showCopyingRecord();
   while (filePosition() < count) {
+    if (copiedInBatch(diskette, space, batch, count - filePosition(), counter)) continue;
     showCount(counter);
     readRecord();
     diskette.file.write(record.data());
@@ -134,14 +194,24 @@ Key disketteInserted(char drive) {
   return key;
 }
 
-// Appends the records of one diskette to the restored file, counting on.
-void copyDiskette(char drive, platform::RecordFile& restored, int& counter) {
+// Appends the records of one diskette to the restored file, counting on,
+// in batches after its first record (a diskette that cannot be read says so
+// at its first read).
+void copyDiskette(char drive, platform::RecordFile& restored, RecordBatch& batch, int& counter) {
   const std::span<uint8_t> record = currentRecordBytes();
   platform::RecordFile diskette(activeProfile().recordSize);
   openDisketteFile(diskette, drive);
   crt::clrScr();
   showCopyingRecord();
-  while (!diskette.eof()) {
+  for (int64_t left; (left = diskette.size() - diskette.position()) > 0;) {
+    const int many = batch.next(diskette.position() > 0 ? left : 1);
+    if (many > 0 && diskette.readRecords(batch.data(), many)) {
+      for (int n = 0; n < many; ++n) showCount(++counter);
+      restored.writeRecords(batch.data(), many);
+      batch.keepLast(many, record);
+      continue;
+    }
+    if (many > 0) batch.readFailed(many);
     showCount(++counter);
     diskette.read(record.data());
     restored.write(record.data());
@@ -151,11 +221,18 @@ void copyDiskette(char drive, platform::RecordFile& restored, int& counter) {
 }
 
 // The database's records, from its first, into the restored file.
-void copyDatabaseRecords(platform::RecordFile& restored) {
+void copyDatabaseRecords(platform::RecordFile& restored, RecordBatch& batch) {
   const std::span<uint8_t> record = currentRecordBytes();
   const int count = recordCount();
   seekRecord(0);
-  for (int n = 0; n < count; ++n) {
+  while (filePosition() < count) {
+    const int many = batch.next(count - filePosition());
+    if (many > 0 && readRecords(batch.data(), many)) {
+      restored.writeRecords(batch.data(), many);
+      batch.keepLast(many, record);
+      continue;
+    }
+    if (many > 0) batch.readFailed(many);
     readRecord();
     restored.write(record.data());
   }
@@ -165,13 +242,15 @@ void copyDatabaseRecords(platform::RecordFile& restored) {
 // The restore is written into the scratch file beside the database (for
 // Add the database's records first), which then takes the database's place
 // in one step: a restore that fails leaves the database as it was. The
-// scratch file is written behind in blocks; a write that fails is reported
-// when its block is written, at the latest once the database's records or
-// the diskette's are all in. A database kept as a link stays one, the file
-// it leads to replaced.
+// scratch file is written a batch at a time, and behind in blocks where
+// records go one by one; a write that fails is reported when its batch or
+// block is written, at the latest once the database's records or the
+// diskette's are all in. A database kept as a link stays one, the file it
+// leads to replaced.
 void restoreDiskettes(char drive, bool replacing) {
   const DatabaseProfile& p = activeProfile();
   int counter = 0;
+  RecordBatch batch(p.recordSize);
   {
     platform::FileReplacement replacement(p.fileName, p.scratchFile);
     platform::RecordFile restored(p.recordSize);
@@ -180,10 +259,10 @@ void restoreDiskettes(char drive, bool replacing) {
     restored.rewrite();
     if (!replacing) {
       counter = recordCount();
-      copyDatabaseRecords(restored);
+      copyDatabaseRecords(restored, batch);
     }
     while (!isEsc(disketteInserted(drive))) {
-      copyDiskette(drive, restored, counter);
+      copyDiskette(drive, restored, batch, counter);
       crt::clrScr();
       crt::write(" Insert next diskette and press any, key or ESC");
       crt::writeln();

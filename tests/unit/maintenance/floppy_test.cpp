@@ -322,6 +322,51 @@ TEST_F(FloppyTest, SecondBackupOntoASmallDisketteHoldingTheFirst) {
   }
 }
 
+// A database of several megabytes goes in batches while the diskette
+// surely has room and record by record near its end: the diskette is full
+// at the record the rule gives, whether its free space is counted down from
+// a capacity or asked of the file system, and the restore gives back every
+// record.
+TEST_F(FloppyTest, ALargeDatabaseFillsTheDisketteAtTheSameRecord) {
+  const DatabaseProfile& p = overviewProfile();
+  constexpr int64_t kCapacity = 4 * 1024 * 1024;
+  constexpr int kRecords = 12000, kFull = 10670;  // 994 bytes free after 10670, 1,387 after 10669
+  const std::string database = records(p, 1, kRecords);
+  for (const bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "a drive with a capacity" : "the file system's free space");
+    fs::remove_all("diskA");
+    fs::create_directory("diskA");
+    mapA(counted ? std::optional<uint64_t>(kCapacity) : std::nullopt);
+    start(p, database);
+    SmallDiskette diskette(fs, "diskA", counted ? INT64_MAX / 4 : kCapacity);
+    platform::ScopedServices use({.files = &diskette});
+    std::string first;
+    m.keys("ta ");
+    m.pause([&] {
+      EXPECT_EQ(" Diskette full!", at(11, 9, 15));
+      EXPECT_EQ("Copying Record " + std::to_string(kFull), at(12, 8, 20));
+      first = onA(p);
+      fs::remove("diskA/" + p.fileName);
+    });
+    m.key(' ');
+    EXPECT_EQ(0, errorOfTransfer());
+    EXPECT_EQ(records(p, 1, kFull), first);
+    const std::string second = onA(p);
+    EXPECT_EQ(records(p, kFull + 1, kRecords), second);
+
+    writeBytes("diskA/" + p.fileName, first);
+    m.keys("fnya ");
+    m.pause([&] { writeBytes("diskA/" + p.fileName, second); });
+    m.key(' ');
+    m.key(kEsc);
+    m.key('n');
+    EXPECT_EQ(0, errorOfTransfer());
+    EXPECT_EQ(database, fileBytes(p.fileName));
+    closeDatabaseFile();
+    initWindowStack();
+  }
+}
+
 // Memory that runs out in the middle of a shrink, a restore or a backup
 // (here once its work file is made) ends the task with
 // std::bad_alloc, not a run-time error: the database and the diskette stay
