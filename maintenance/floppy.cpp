@@ -44,6 +44,14 @@ void showCount(int count) {
   crt::presentProgress();
 }
 
+// The counts of records copied together, counted through at once: the
+// first and the last, as counting through them shows them; those between
+// would be on the page for no time at all.
+void showCounts(int first, int last) {
+  showCount(first);
+  if (last != first) showCount(last);
+}
+
 // Records moved many at a time, read with one call and written with one,
 // about a megabyte each time. Where a batch cannot be read in one go, its
 // records are read one by one, so that an error is met, and counted, at its
@@ -99,8 +107,8 @@ uint64_t bytesLeftToCopy() {
 }
 
 // The records from the database's position on that surely leave the
-// diskette room, at most `most`, copied in one batch and counted as one by
-// one; false when the next record goes alone.
+// diskette room, at most `most`, copied in one batch and counted; false
+// when the next record goes alone.
 bool copiedInBatch(DisketteCopy& diskette, DisketteSpace& space, RecordBatch& batch, int most, int& counter) {
   const auto recordBytes = static_cast<uint64_t>(activeProfile().recordSize);
   const int many = batch.next(std::min<int64_t>(space.recordsWithoutAsking(recordBytes, kDisketteReserve), most));
@@ -109,7 +117,8 @@ bool copiedInBatch(DisketteCopy& diskette, DisketteSpace& space, RecordBatch& ba
     batch.readFailed(many);
     return false;
   }
-  for (int n = 0; n < many; ++n) showCount(counter++);
+  showCounts(counter, counter + many - 1);
+  counter += many;
   diskette.file.writeRecords(batch.data(), many);
   batch.keepLast(many, currentRecordBytes());
   space.wrote(static_cast<uint64_t>(many) * recordBytes);
@@ -206,7 +215,8 @@ void copyDiskette(char drive, platform::RecordFile& restored, RecordBatch& batch
   for (int64_t left; (left = diskette.size() - diskette.position()) > 0;) {
     const int many = batch.next(diskette.position() > 0 ? left : 1);
     if (many > 0 && diskette.readRecords(batch.data(), many)) {
-      for (int n = 0; n < many; ++n) showCount(++counter);
+      showCounts(counter + 1, counter + many);
+      counter += many;
       restored.writeRecords(batch.data(), many);
       batch.keepLast(many, record);
       continue;
