@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace bench {
 
@@ -14,11 +15,13 @@ double floorSeconds(const std::string& file) {
   const int in = ::open(file.c_str(), O_RDONLY);
   struct stat st {};
   if (in < 0 || ::fstat(in, &st) != 0) std::abort();
-  std::vector<char> bytes(static_cast<size_t>(st.st_size));
-  if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  // Not filled before the read: the floor is the copy and nothing else.
+  const auto size = static_cast<size_t>(st.st_size);
+  std::unique_ptr<char[]> bytes(new char[size]);
+  if (::read(in, bytes.get(), size) != static_cast<ssize_t>(size)) std::abort();
   ::close(in);
   const int out = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || ::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  if (out < 0 || ::write(out, bytes.get(), size) != static_cast<ssize_t>(size)) std::abort();
   ::fsync(out);
   ::close(out);
   if (::rename(work.c_str(), file.c_str()) != 0) std::abort();
