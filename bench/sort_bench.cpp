@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kRecordSize = 393;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 using Record = std::array<uint8_t, kRecordSize>;
 
 std::vector<Record> randomRecords(int count) {
