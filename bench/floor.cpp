@@ -1,6 +1,7 @@
 #include "floor.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,12 @@ double floorSeconds(const std::string& file) {
   if (::rename(work.c_str(), file.c_str()) != 0) std::abort();
   return secondsSince(start);
 }
+
+// With the threshold set, glibc no longer raises it to the size of the
+// last large block freed (which keeps such blocks in the heap, already
+// mapped): a block of 128 KB or more is mapped when asked for and unmapped
+// when freed, its pages touched for the first time by whoever fills it.
+void allocateLikeAFreshProcess() { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
 bool reportRatio(const char* what, const Runs& work, const Runs& floor, double goal, const std::string& note) {
   const double ratio = work.best() / floor.best();

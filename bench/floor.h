@@ -12,8 +12,15 @@
 
 namespace bench {
 
-// One floor of the named file, in seconds; the file ends as it was.
+// One floor of the named file, in seconds; the file ends as it was. The
+// file is read into memory allocated for it.
 double floorSeconds(const std::string& file);
+
+// Large blocks come from the system afresh each time and go back when
+// freed, as in a program started for the work, instead of the allocator
+// keeping the last one freed and handing it out again (the figures set
+// beside the floor run many times in one process). Called first in main.
+void allocateLikeAFreshProcess();
 
 // Runs of one piece of work: the best and the median.
 class Runs {

@@ -120,6 +120,7 @@ bool report(const char* what, const Measured& m, double goal, bool callsCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::allocateLikeAFreshProcess();
   const int only = argc > 1 ? std::atoi(argv[1]) : 0;
   const auto wanted = [only](int row) { return only == 0 || only == row; };
   namespace fs = std::filesystem;

@@ -25,7 +25,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 PARVELLA_PREFIX="$build/install" "$build/bench/terminal_bench" "$@" || status=1
 "$build/bench/find_bench" | tee -a "$log" || status=1
-"$build/bench/sort_bench" | tee -a "$log" || status=1
+PARVELLA_PREFIX="$build/install" "$build/bench/sort_bench" | tee -a "$log" || status=1
 "$build/bench/maintenance_bench" | tee -a "$log" || status=1
 PARVELLA_PREFIX="$build/install" "$build/bench/data_bench" || status=1
 # The file work's rows once more, together: each a ratio to the floor (one

@@ -8,6 +8,7 @@
 // (its FNV-1a hash, equal names in the quicksort's order). Exits 1 when a
 // row misses its goal. An argument 1, 2 or 3 runs that row alone.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@
 #include "platform/system_clock.h"
 #include "sortprog/engine.h"
 #include "sortprog/sort_program.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -169,10 +172,56 @@ bool run(const Row& row) {
 
 }  // namespace
 
+// A program of its own, started and waited for, its output thrown away;
+// the seconds from the start to its end, or a negative figure when it did
+// not end well.
+double programSeconds(const std::vector<std::string>& command) {
+  std::vector<char*> args;
+  for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return bench::secondsSince(start);
+}
+
+// The installed parvosrt as the user starts it (its lines to a file, not
+// a terminal), beside the floor as a program of its own: this one again,
+// with --floor. Both pay for starting, memory and all as a run does.
+bool runPrograms(const std::string& parvosrt, const std::string& self) {
+  const std::vector<Record> records = randomRecords(32767);
+  bench::Runs program, floor;
+  for (int n = 0; n < kRuns; ++n) {
+    writeFile("OVERVIEW.DAT", records);
+    const double f = programSeconds({self, "--floor", "OVERVIEW.DAT"});
+    const double p = programSeconds({parvosrt});
+    if (f < 0 || p < 0) {
+      std::printf("parvosrt or the floor as a program did not end well\n");
+      return false;
+    }
+    floor.add(f);
+    program.add(p);
+  }
+  const bool same = fileHash("OVERVIEW.DAT") == 0xe8e4e51a1dd2b0c9ull;
+  const bool ok = bench::reportRatio("parvosrt started as a program, 32,767 records", program, floor, 1.5,
+                                     same ? "the floor started as a program too" : "NOT THE SORTED FILE OF OLD");
+  return ok && same;
+}
+
 int main(int argc, char** argv) {
-  // With a number, only that row (1, 2, 3), for a profiler's view of it.
+  if (argc == 3 && std::string(argv[1]) == "--floor") return bench::floorSeconds(argv[2]) > 0 ? 0 : 1;
+  bench::allocateLikeAFreshProcess();
+  // With a number, only that row (1, 2, 3, 4), for a profiler's view of it.
   const int only = argc > 1 ? std::atoi(argv[1]) : 0;
-  namespace fs = std::filesystem;
+  const std::string self = fs::canonical("/proc/self/exe").string();
   const fs::path home = fs::current_path();
   char tmpl[] = "/tmp/parvella-sort-bench-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
@@ -194,6 +243,9 @@ int main(int argc, char** argv) {
   int number = 0;
   for (const Row& row : rows)
     if (++number == only || only == 0) ok = run(row) && ok;
+  // With PARVELLA_PREFIX (bench/run.sh sets it), the installed program too.
+  const char* prefix = std::getenv("PARVELLA_PREFIX");
+  if (prefix && (only == 0 || only == 4)) ok = runPrograms(std::string(prefix) + "/bin/parvosrt", self) && ok;
   fs::current_path(home);
   fs::remove_all(dir);
   return ok ? 0 : 1;
