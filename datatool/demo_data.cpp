@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "formats/deletion.h"
+
 namespace datatool {
 
 namespace {
@@ -129,30 +131,16 @@ OverviewRecord overviewRecord(const DirectoryRecord& card, Dice& dice) {
   return r;
 }
 
-template <typename Record>
-Record deletedRecord();
-
-template <>
-OverviewRecord deletedRecord<OverviewRecord>() {
+// A record as a deletion in the program leaves it, its numbers 0.
+OverviewRecord deletedOverview() {
   OverviewRecord r{};
-  r.courseName.set(" ");
-  r.proShop.set(" ");
-  r.clubHouse.set(" ");
-  for (auto& line : r.comments) line.set(" ");
+  markDeleted({reinterpret_cast<uint8_t*>(&r), sizeof r}, kOverviewDeletionTexts);
   return r;
 }
 
-template <>
-DirectoryRecord deletedRecord<DirectoryRecord>() {
+DirectoryRecord deletedDirectoryRecord() {
   DirectoryRecord r{};
-  r.courseName.set(" ");
-  r.address.set(" ");
-  r.city.set(" ");
-  r.postalCode.set(" ");
-  r.proShopNumber.set(" ");
-  r.clubHouseNumber.set(" ");
-  r.nineteenthHole.set(" ");
-  r.teesPlayed.set(" ");
+  markDeleted({reinterpret_cast<uint8_t*>(&r), sizeof r}, kDirectoryDeletionTexts);
   return r;
 }
 
@@ -199,8 +187,8 @@ DemoFolder demoFolder() {
     folder.overviews.push_back(overviewRecord(folder.directory.back(), dice));
   }
   // Deleted records where Delete left them, among the others.
-  for (size_t at : {7u, 22u, 35u}) folder.overviews.insert(folder.overviews.begin() + at, deletedRecord<OverviewRecord>());
-  for (size_t at : {12u, 30u}) folder.directory.insert(folder.directory.begin() + at, deletedRecord<DirectoryRecord>());
+  for (size_t at : {7u, 22u, 35u}) folder.overviews.insert(folder.overviews.begin() + at, deletedOverview());
+  for (size_t at : {12u, 30u}) folder.directory.insert(folder.directory.begin() + at, deletedDirectoryRecord());
   folder.players.push_back(demoPlayer(kDemoTrendPlayer, kMargaret));
   folder.players.push_back(demoPlayer("DAVID OKAFOR", kDavid));
   return folder;

@@ -36,9 +36,7 @@ void addHandicapCommand(CLI::App& app, Invocation& invocation) {
   auto options = std::make_shared<HandicapOptions>();
   CLI::App* sub = app.add_subcommand(
       "handicap", "A player's rounds, the handicap as Parvella works it out, statistics and a WHS-style index");
-  sub->add_option("player", options->player, "The player's file (NAME.dat) or the player's name")
-      ->type_name("NAME|FILE")
-      ->required();
+  addPlayerArgument(*sub, options->player);
   sub->add_flag("--json", options->json, "One JSON object instead of text");
   sub->callback([&invocation, options] { runHandicap(invocation, *options); });
 }

@@ -1,5 +1,7 @@
 #include "datatool/player_history_file.h"
 
+#include <CLI/CLI.hpp>
+
 #include "datatool/data_files.h"
 #include "datatool/targets.h"
 #include "platform/run_time_error.h"
@@ -24,6 +26,12 @@ PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::str
   const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents) failAsTheModule(target.path, kDamagedFile);
   return {{target.playerName, target.path}, playerHistory(*contents)};
+}
+
+void addPlayerArgument(CLI::App& subcommand, std::string& nameOrFile) {
+  subcommand.add_option("player", nameOrFile, "The player's file (NAME.dat) or the player's name")
+      ->type_name("NAME|FILE")
+      ->required();
 }
 
 }  // namespace datatool

@@ -7,6 +7,10 @@
 #include "datatool/history.h"
 #include "datatool/history_report.h"
 
+namespace CLI {
+class App;
+}
+
 namespace datatool {
 
 struct PlayerHistoryFile {
@@ -19,5 +23,9 @@ struct PlayerHistoryFile {
 // module's message and its error code as the exit code: shorter than its
 // 22 slots, a read error (100); a header that cannot describe the ring, 6.
 PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::string& nameOrFile);
+
+// A subcommand's required argument naming the player, as readPlayerHistory
+// takes it.
+void addPlayerArgument(CLI::App& subcommand, std::string& nameOrFile);
 
 }  // namespace datatool

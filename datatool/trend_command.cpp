@@ -53,9 +53,7 @@ void addTrendCommand(CLI::App& app, Invocation& invocation) {
   auto options = std::make_shared<TrendOptions>();
   CLI::App* sub = app.add_subcommand(
       "trend", "A chart of a player's differentials, the handicap after each round and a WHS-style index");
-  sub->add_option("player", options->player, "The player's file (NAME.dat) or the player's name")
-      ->type_name("NAME|FILE")
-      ->required();
+  addPlayerArgument(*sub, options->player);
   sub->add_option("--output", options->output, "A PNG or SVG file instead of the terminal")->type_name("FILE");
   sub->callback([&invocation, options] { runTrend(invocation, *options); });
 }

@@ -28,6 +28,9 @@ int msSince(Clock::time_point t) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
+// The harness reads the screen as a user would and links none of the
+// program's code, so that a fault in the program's own encoder cannot hide
+// itself: it encodes the cells' characters with its own copy.
 void appendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out.push_back(static_cast<char>(u));
