@@ -20,6 +20,9 @@ class FileSystem {
     // left under the name (EEXIST when another file takes the name between
     // the two steps; EISDIR for a folder, which stays).
     Create,
+    // Created only where nothing holds the name (EEXIST otherwise), with
+    // O_CREAT | O_EXCL | O_NOFOLLOW: nothing is removed to make room.
+    CreateNew,
   };
   virtual ~FileSystem() = default;
   // Only plain files open: a directory gives EISDIR, a device or FIFO EACCES.

@@ -39,7 +39,8 @@ class PosixFileSystem : public FileSystem {
     switch (mode) {
       case Mode::ReadWrite: flags |= O_RDWR; break;
       case Mode::ReadOnly: flags |= O_RDONLY; break;
-      case Mode::Create: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+      case Mode::Create:
+      case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     if (mode == Mode::Create)
       if (int err = removeForCreation(name)) return err;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "platform/run_time_error.h"
@@ -10,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kMostLinks = 40;
+constexpr int kUniqueLetters = 6;
+constexpr int kMostDraws = 100;
+constexpr char kUniqueAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 void check(int err, Where w) {
   if (err != 0) raiseRunTimeError(codeForErrno(err, true), w);
@@ -36,6 +40,28 @@ void writeWorkFile(const std::string& work, std::span<const uint8_t> content, Wh
   check(err != 0 ? err : closeErr, w);
 }
 
+std::string stemOf(const std::string& name) {
+  const std::string::size_type start = folderOf(name).size();
+  const std::string::size_type dot = name.rfind('.');
+  return dot == std::string::npos || dot < start ? name : name.substr(0, dot);
+}
+
+std::string randomLetters() {
+  static std::mt19937 draw{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kUniqueAlphabet - 2);
+  std::string letters;
+  for (int i = 0; i < kUniqueLetters; ++i) letters += kUniqueAlphabet[pick(draw)];
+  return letters;
+}
+
+// The work file for a replacement of `target`, reached from `file`.
+std::string workFileFor(const std::string& file, const std::string& target, const std::string& workName,
+                        WorkName naming, Where w) {
+  const std::string beside = folderOf(target) + workName;
+  if (naming == WorkName::Fixed && target == file) return beside;
+  return createUniqueWorkFile(beside, w);
+}
+
 }  // namespace
 
 std::string folderOf(const std::string& name) {
@@ -50,22 +76,46 @@ std::string linkTarget(const std::string& name) {
   return at;
 }
 
-std::string workNameFor(const std::string& name) {
-  const std::string::size_type start = folderOf(name).size();
-  const std::string::size_type dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos || dot < start ? name : name.substr(0, dot);
-  return stem + ".$$$";
+std::string workNameFor(const std::string& name) { return stemOf(name) + ".$$$"; }
+
+std::string createUniqueWorkFile(const std::string& name, Where w) {
+  FileSystem& fs = fileSystem();
+  const std::string stem = stemOf(name);
+  int err = EEXIST;
+  for (int n = 0; n < kMostDraws && err == EEXIST; ++n) {
+    const std::string candidate = stem + "." + randomLetters() + ".$$$";
+    int handle = -1;
+    err = fs.open(candidate, FileSystem::Mode::CreateNew, handle);
+    if (err == 0) {
+      WorkFileGuard made(candidate);
+      check(fs.close(handle), w);
+      made.dismiss();
+      return candidate;
+    }
+  }
+  check(err, w);
+  return {};
+}
+
+bool isUniqueWorkName(const std::string& name, const std::string& stem) {
+  const std::string tail = ".$$$";
+  if (name.size() != stem.size() + 1 + kUniqueLetters + tail.size()) return false;
+  if (name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') return false;
+  if (name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return false;
+  const std::string letters = name.substr(stem.size() + 1, kUniqueLetters);
+  return letters.find_first_not_of(kUniqueAlphabet) == std::string::npos;
 }
 
 WorkFileGuard::~WorkFileGuard() {
   if (armed_) fileSystem().remove(name_);
 }
 
-FileReplacement::FileReplacement(const std::string& file, const std::string& workName)
-    : target_(linkTarget(file)), guard_(folderOf(target_) + workName) {}
+FileReplacement::FileReplacement(const std::string& file, const std::string& workName, Where w)
+    : target_(linkTarget(file)), guard_(workFileFor(file, target_, workName, WorkName::Fixed, w)) {}
 
-FileReplacement::FileReplacement(const std::string& file)
-    : target_(linkTarget(file)), guard_(workNameFor(target_)) {}
+FileReplacement::FileReplacement(const std::string& file, WorkName naming, Where w)
+    : target_(linkTarget(file)),
+      guard_(workFileFor(file, target_, workNameFor(target_.substr(folderOf(target_).size())), naming, w)) {}
 
 void FileReplacement::putInPlace(Where w) {
   replaceFile(guard_.name(), target_, w);

@@ -10,7 +10,12 @@
 // - A file the user keeps as a symbolic link stays a link. New content for
 //   it replaces the file the link leads to: the work file is made in that
 //   file's folder and renamed over that file, so nothing but the link's
-//   target changes (FileReplacement).
+//   target changes (FileReplacement). That folder is not the program's, so
+//   the work file there takes a fresh name that no file holds (a unique
+//   work name), and nothing in it is removed to make room.
+// - An output the user names anywhere is written under a unique work name
+//   beside it, so that no file of the user's is removed and two programs
+//   writing beside one another never share a work file.
 // - A work file that is not finished is removed, however its task ends: a
 //   run-time error, a lack of memory or any other exception (WorkFileGuard,
 //   and FileReplacement, which holds one).
@@ -47,6 +52,21 @@ std::string folderOf(const std::string& name);
 // part from the last "." of its last component on) replaced by ".$$$".
 std::string workNameFor(const std::string& name);
 
+// A unique work name: `name`'s stem (its extension dropped), a "." and six
+// letters and digits drawn at random, then ".$$$" ("report.csv" gives
+// "report.q7Xk2m.$$$"). Made in `name`'s folder as an empty file, created
+// exclusively and never through a link, drawing again while a file holds
+// the name; nothing is removed. A failure is a run-time error.
+std::string createUniqueWorkFile(const std::string& name, Where w = Where::current());
+// True for a name that createUniqueWorkFile makes from `stem` (no folder).
+bool isUniqueWorkName(const std::string& name, const std::string& stem);
+
+// How a replacement's work file is named.
+enum class WorkName {
+  Fixed,   // the work name given (or workNameFor), but beside a link's target
+  Unique,  // always a unique work name (createUniqueWorkFile)
+};
+
 // Removes the named work file when it goes out of scope, unless dismissed
 // first: whatever ends the task (an exception of any type) leaves no work
 // file behind. Quiet: the error that ended the task is the one reported.
@@ -68,14 +88,17 @@ class WorkFileGuard {
 
 // New content for the file `file`, written under the work name `workName`
 // (a name without a folder) in the folder of the file that `file` leads to,
-// then put in that file's place in one step. Not put in place, the work file
-// is removed when the replacement goes out of scope. The caller creates the
+// then put in that file's place in one step. Where `file` is a link, the
+// work file beside its target takes a unique work name made from
+// `workName` instead, created here. Not put in place, the work file is
+// removed when the replacement goes out of scope. The caller creates the
 // work file (rewrite) and closes it before putInPlace.
 class FileReplacement {
  public:
-  FileReplacement(const std::string& file, const std::string& workName);
-  // The work name that goes with the file replaced (workNameFor).
-  explicit FileReplacement(const std::string& file);
+  FileReplacement(const std::string& file, const std::string& workName, Where w = Where::current());
+  // The work name that goes with the file replaced (workNameFor), or a
+  // unique one.
+  explicit FileReplacement(const std::string& file, WorkName naming = WorkName::Fixed, Where w = Where::current());
 
   // Where the new content is written.
   const std::string& workFile() const { return guard_.name(); }

@@ -98,10 +98,12 @@ TEST_F(WorkFilesTest, SortProgramRefusedWhileTheModuleHoldsTheDatabase) {
 }
 
 // parvosrt on a database kept as a link into another folder, with its own
-// work names held by links to another file there: the sorted file's beside
-// the file the database leads to, the engine's pages in the data folder.
-// The database stays a link, the file it leads to is sorted, the other file
-// is untouched, and no work file is left anywhere.
+// work names held by links to another file there and in the data folder:
+// the sorted file is written beside the file the database leads to, under a
+// unique work name, the engine's pages in the data folder. The database
+// stays a link, the file it leads to is sorted, the user's OVERVIEW.$$$
+// beside it is kept as it was, the other file is untouched, and no work file
+// is left anywhere.
 TEST_F(WorkFilesTest, SortProgramOnLinks) {
   std::string all, sorted;
   for (int k = 0; k < 700; ++k) all += overviewRecord("C" + std::to_string(1700 - k), k);
@@ -119,16 +121,19 @@ TEST_F(WorkFilesTest, SortProgramOnLinks) {
   EXPECT_TRUE(outside.read("REAL.DAT") == sorted);
   EXPECT_EQ("precious", outside.read("VICTIM"));
   EXPECT_EQ((std::vector<std::string>{"OVERVIEW.DAT", "PARVELLA.CNF"}), namesIn(dir.path()));
-  EXPECT_EQ((std::vector<std::string>{"REAL.DAT", "VICTIM"}), namesIn(outside.path()));
+  EXPECT_EQ((std::vector<std::string>{"OVERVIEW.$$$", "REAL.DAT", "VICTIM"}), namesIn(outside.path()));
+  EXPECT_EQ(outside.path() + "/VICTIM", fs::read_symlink(outside.path() + "/OVERVIEW.$$$").string());
 }
 
 // parvella's shrink and colour save, with the work names they use
 // (CRATCH.DAT, PARVELLA.$$$) held by links to a file outside: where the
 // directory database and the colour file are plain files in the data
-// folder, the work names beside them; where the user keeps them as links
-// to files outside, the work names beside those files. The file the work
-// names led to is untouched, the links the user keeps stay links, the
-// files are shrunk and saved, and no work file is left in either folder.
+// folder, the work names beside them (what holds them removed first);
+// where the user keeps them as links to files outside, unique work names
+// beside those files, and the user's files of the fixed work names there
+// are kept. The file the work names led to is untouched, the links the user
+// keeps stay links, the files are shrunk and saved, and no work file is
+// left in either folder.
 void WorkFilesTest::shrinkAndSaveColours(bool keptAsLinks) {
   const std::string course = courseRecord(1) + courseRecord(2, true) + courseRecord(3);
   const std::string home = keptAsLinks ? outside.path() : dir.path();
@@ -175,8 +180,12 @@ void WorkFilesTest::shrinkAndSaveColours(bool keptAsLinks) {
   EXPECT_EQ("precious", outside.read("VICTIM"));
   EXPECT_EQ((std::vector<std::string>{"COURSE.DAT", "PARVELLA.CNF"}), namesIn(dir.path()));
   const std::vector<std::string> outsideNames =
-      keptAsLinks ? std::vector<std::string>{"COURSE.DAT", "PARVELLA.CNF", "VICTIM"} : std::vector<std::string>{"VICTIM"};
+      keptAsLinks ? std::vector<std::string>{"COURSE.DAT", "CRATCH.DAT", "PARVELLA.$$$", "PARVELLA.CNF", "VICTIM"}
+                  : std::vector<std::string>{"VICTIM"};
   EXPECT_EQ(outsideNames, namesIn(outside.path()));
+  if (keptAsLinks)
+    for (const char* name : {"CRATCH.DAT", "PARVELLA.$$$"})
+      EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
 }
 
 TEST_F(WorkFilesTest, ShrinkAndColourSaveWithLinksUnderTheWorkNames) { shrinkAndSaveColours(false); }

@@ -160,9 +160,14 @@ TEST_F(WorkFilesTest, AFileKeptAsALinkStaysALinkItsTargetReplaced) {
     ::chmod("../outside/REAL.DAT", 0640);
     for (const auto& [link, target] : c.links) fs::create_symlink(target, link);
 
+    // The user's own files of the work names stay as they are.
+    put("../outside/SCATCH.DAT", "user's");
+    put("../outside/REAL.$$$", "user's");
+
     FileReplacement replacement("OVERVIEW.DAT", "SCATCH.DAT");
     EXPECT_TRUE(fs::equivalent(fs::path(replacement.workFile()).parent_path(), "../outside"));
-    EXPECT_EQ(fs::path(replacement.workFile()).filename(), "SCATCH.DAT");
+    EXPECT_TRUE(isUniqueWorkName(fs::path(replacement.workFile()).filename().string(), "SCATCH"))
+        << replacement.workFile();
     RecordFile f(3);
     f.assign(replacement.workFile());
     f.rewrite();
@@ -177,8 +182,41 @@ TEST_F(WorkFilesTest, AFileKeptAsALinkStaysALinkItsTargetReplaced) {
     EXPECT_EQ(get("OVERVIEW.DAT"), "new");
     EXPECT_EQ(fs::status("../outside/REAL.DAT").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(namesIn("../outside"), std::vector<std::string>{"REAL.DAT"});
+    EXPECT_EQ(namesIn("../outside"), (std::vector<std::string>{"REAL.$$$", "REAL.DAT", "SCATCH.DAT"}));
+    EXPECT_EQ(get("../outside/SCATCH.DAT"), "user's");
+    EXPECT_EQ(get("../outside/REAL.$$$"), "user's");
+    fs::remove("../outside/SCATCH.DAT");
+    fs::remove("../outside/REAL.$$$");
   }
+}
+
+// An output's work file takes a unique work name, made anew beside it:
+// the user's file of the fixed work name stays, two replacements of one
+// file at once never share a work file, and an unfinished one goes.
+TEST_F(WorkFilesTest, AUniqueWorkFileIsFreshAndRemovedUnlessPutInPlace) {
+  put("report.$$$", "user's");
+  {
+    FileReplacement first("report.csv", WorkName::Unique);
+    FileReplacement second("report.json", WorkName::Unique);
+    EXPECT_NE(first.workFile(), second.workFile());
+    EXPECT_TRUE(isUniqueWorkName(first.workFile(), "report")) << first.workFile();
+    EXPECT_TRUE(fs::is_regular_file(first.workFile()));
+    EXPECT_EQ(fs::file_size(first.workFile()), 0U);
+    put(first.workFile(), "csv");
+    first.putInPlace();
+  }
+  EXPECT_EQ(get("report.csv"), "csv");
+  EXPECT_EQ(namesIn("."), (std::vector<std::string>{"report.$$$", "report.csv"}));
+  EXPECT_EQ(get("report.$$$"), "user's");
+}
+
+TEST_F(WorkFilesTest, UniqueWorkNames) {
+  EXPECT_TRUE(isUniqueWorkName("OVERVIEW.a1B2c3.$$$", "OVERVIEW"));
+  EXPECT_FALSE(isUniqueWorkName("OVERVIEW.$$$", "OVERVIEW"));
+  EXPECT_FALSE(isUniqueWorkName("OVERVIEW.a1B2c.$$$", "OVERVIEW"));
+  EXPECT_FALSE(isUniqueWorkName("OVERVIEW.a1B2c-.$$$", "OVERVIEW"));
+  EXPECT_FALSE(isUniqueWorkName("COURSE.a1B2c3.$$$", "OVERVIEW"));
+  EXPECT_FALSE(isUniqueWorkName("OVERVIEW.a1B2c3.DAT", "OVERVIEW"));
 }
 
 // New content is never put in place of what is no file: a FIFO, here or
