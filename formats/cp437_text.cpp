@@ -36,7 +36,7 @@ std::string named(int32_t u) {
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char c : bytes) platform::cp437::appendUtf8(out, c == 0 ? U'\0' : platform::cp437::toUnicode(c));
+  for (unsigned char c : bytes) platform::cp437::appendUtf8(out, c == 0 ? kNulPicture : platform::cp437::toUnicode(c));
   return out;
 }
 
@@ -48,13 +48,17 @@ bool utf8ToCp437(std::string_view utf8, std::string& bytes, std::string& error) 
       error = "not UTF-8 text";
       return false;
     }
-    const int c = platform::cp437::fromUnicode(static_cast<char32_t>(u));
-    if (c < 0) {
-      error = "the character " + named(u) + " is not in code page 437";
+    if (u < 32 || u == 127) {
+      const char32_t picture = u == 0 ? kNulPicture : platform::cp437::toUnicode(static_cast<uint8_t>(u));
+      std::string shown;
+      platform::cp437::appendUtf8(shown, picture);
+      error = "the control character " + named(u) + "; a text's code " + std::to_string(u) + " is written " +
+              shown + " (" + named(static_cast<int32_t>(picture)) + ")";
       return false;
     }
-    if (isControlByte(static_cast<uint8_t>(c))) {
-      error = "the character " + named(u) + " would be kept as control code " + std::to_string(c);
+    const int c = u == static_cast<int32_t>(kNulPicture) ? 0 : platform::cp437::fromUnicode(static_cast<char32_t>(u));
+    if (c < 0) {
+      error = "the character " + named(u) + " is not in code page 437";
       return false;
     }
     bytes.push_back(static_cast<char>(c));

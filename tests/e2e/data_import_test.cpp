@@ -115,6 +115,34 @@ TEST(DataRoundTrip, ExportThenImportGivesTheSameBytes) {
   }
 }
 
+// Other programs write control codes into texts: every byte 0..255, spread
+// over the texts of a record, goes out with no control character (no NUL
+// above all) and comes back as the byte it was.
+TEST(DataRoundTrip, EveryByteOfATextComesBack) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  std::string record = text(all.substr(0, 50), 50) + text(all.substr(50, 12), 12) + text(all.substr(62, 12), 12);
+  for (int i = 0; i < 8; ++i) record += kReals[5];
+  record += int16(72) + int16(6500);
+  record += text(all.substr(74, 65), 65) + text(all.substr(139, 65), 65) + text(all.substr(204), 65) + text("", 65);
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    TempDir dir;
+    dir.write("OVERVIEW.DAT", record);
+    Outcome out = data(dir, {"export", "overview", "--format", format, "-o", "out"});
+    ASSERT_EQ(0, out.status) << out.err;
+    const std::string written = dir.read("out");
+    for (size_t i = 0; i < written.size(); ++i) {
+      const auto c = static_cast<unsigned char>(written[i]);
+      EXPECT_FALSE((c < 32 && c != '\r' && c != '\n') || c == 127) << "byte " << int(c) << " at " << i;
+    }
+    dir.write("OVERVIEW.DAT", "");
+    Outcome in = data(dir, {"import", "overview", "out", "--format", format, "--replace"});
+    ASSERT_EQ(0, in.status) << in.err;
+    EXPECT_EQ(record, dir.read("OVERVIEW.DAT"));
+  }
+}
+
 const std::string kHeader =
     "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,weekend_rate_18,"
     "power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,yardage,"
@@ -150,7 +178,8 @@ TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
       {"several errors at once", kHeader + "\n" + row("A", "x", "1e9") + row("B", "1", "2", "\"a\x01\""),
        {"in.csv, line 2, field week_day_rate_9: \"x\" is no number",
         "in.csv, line 2, field par: \"1e9\" is no whole number",
-        "in.csv, line 3, field comments_1: the character U+0001 would be kept as control code 1"}},
+        "in.csv, line 3, field comments_1: the control character U+0001; a text's code 1 is written \xE2\x98\xBA "
+        "(U+263A)"}},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);

@@ -90,8 +90,8 @@ struct Refused {
 const Refused kRefused[] = {
     {&kText, "Thirteen char", "a text of 13 characters, longer than the 12"},
     {&kText, "price \xE2\x82\xAC", "the character U+20AC is not in code page 437"},
-    {&kText, "a\x01", "the character U+0001 would be kept as control code 1"},
-    {&kText, "\xE2\x98\xBA", "the character U+263A would be kept as control code 1"},
+    {&kText, "a\x01", "the control character U+0001; a text's code 1 is written \xE2\x98\xBA (U+263A)"},
+    {&kText, "a\tb", "the control character U+0009"},
     {&kText, "bad \xFF", "not UTF-8"},
     {&kText, "\xC0\xA0", "not UTF-8"},
     {&kDate, " ", "a date of one blank"},
@@ -140,17 +140,45 @@ TEST(StoreValue, ALengthByteOverTheCapacityShowsTheCapacity) {
   EXPECT_EQ(std::string(12, 'x'), formats::valueText(kText, record));
 }
 
-TEST(Cp437Text, EveryByteButNulAsTheScreenShowsIt) {
-  EXPECT_EQ(std::string("\0", 1), formats::cp437ToUtf8(std::string("\0", 1)));
+TEST(Cp437Text, EveryByteAsTheScreenShowsItAndNulAsItsSymbol) {
+  EXPECT_EQ("\xE2\x90\x80", formats::cp437ToUtf8(std::string("\0", 1)));  // U+2400
   EXPECT_EQ("\xE2\x98\xBA", formats::cp437ToUtf8("\x01"));
+  EXPECT_EQ("\xE2\x8C\x82", formats::cp437ToUtf8("\x7F"));
   EXPECT_EQ("\xC3\xA9", formats::cp437ToUtf8("\x82"));
   EXPECT_EQ("\xE2\x96\x88", formats::cp437ToUtf8("\xDB"));
-  // Every character from 32 up but 127 comes back as the byte it was.
-  for (int c = 32; c < 256; ++c) {
-    if (c == 127) continue;
+}
+
+// Other programs write control codes into texts: every byte, one at a time
+// and all 256 in one text, comes back as it was, through no control
+// character of the UTF-8.
+TEST(Cp437Text, EveryByteComesBackAsTheByteItWas) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  std::vector<std::string> texts{all};
+  for (char c : all) texts.emplace_back(1, c);
+  for (const std::string& text : texts) {
+    const std::string utf8 = formats::cp437ToUtf8(text);
+    for (unsigned char u : utf8) EXPECT_FALSE(u < 32 || u == 127) << static_cast<int>(u);
     std::string bytes, error;
-    ASSERT_TRUE(formats::utf8ToCp437(formats::cp437ToUtf8(std::string(1, static_cast<char>(c))), bytes, error)) << c;
-    EXPECT_EQ(std::string(1, static_cast<char>(c)), bytes) << c;
+    ASSERT_TRUE(formats::utf8ToCp437(utf8, bytes, error)) << error;
+    EXPECT_EQ(text, bytes);
+  }
+}
+
+TEST(Cp437Text, AControlCharacterIsRefusedWithItsPicture) {
+  const struct {
+    std::string utf8;
+    const char* error;
+  } cases[] = {
+      {std::string("a\0b", 3), "the control character U+0000; a text's code 0 is written \xE2\x90\x80 (U+2400)"},
+      {"\x01", "the control character U+0001; a text's code 1 is written \xE2\x98\xBA (U+263A)"},
+      {"\t", "the control character U+0009; a text's code 9 is written \xE2\x97\x8B (U+25CB)"},
+      {"\x7F", "the control character U+007F; a text's code 127 is written \xE2\x8C\x82 (U+2302)"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes, error;
+    EXPECT_FALSE(formats::utf8ToCp437(c.utf8, bytes, error));
+    EXPECT_EQ(c.error, error);
   }
 }
 
