@@ -54,28 +54,34 @@ std::string exportDatabase(const formats::Layout& layout, const std::vector<uint
 }
 
 // A player's file: its rounds oldest first, each with its slot; in JSON an
-// object with the header's values beside them.
+// object with the header's values beside them, in CSV the header's values
+// on every row (a deletion from a full ring leaves a header the rounds alone
+// do not tell).
 std::string exportPlayer(const std::string& path, const std::vector<uint8_t>& bytes, const ExportOptions& options) {
   const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents)
     throw CommandFailure{kExitFileError, path + ": not a player's file (shorter than 330 bytes, or its header "
                                                 "out of range)"};
+  const bool json = options.format == "json";
+  const formats::Layout& header = formats::playerHeaderLayout();
+  Row values;
+  recordRow(header, {bytes.data() + kHeaderSlot * kSlotSize, kSlotSize}, values);
   std::vector<Column> columns = recordColumns(formats::scoreLayout());
   columns.insert(columns.begin(), {"slot", CellType::Number});
+  if (!json)
+    for (const Column& c : recordColumns(header)) columns.push_back(c);
   std::vector<Row> rows;
   for (int slot : slotsOldestFirst(contents->header)) {
     Row& row = rows.emplace_back();
     recordRow(formats::scoreLayout(), {reinterpret_cast<const uint8_t*>(&contents->slots[slot]), kSlotSize}, row);
     row.insert(row.begin(), std::to_string(slot));
+    if (!json) row.insert(row.end(), values.begin(), values.end());
   }
   std::string out;
-  if (options.format != "json") {
+  if (!json) {
     appendTable(out, false, columns, rows, "");
     return out;
   }
-  const formats::Layout& header = formats::playerHeaderLayout();
-  Row values;
-  recordRow(header, {bytes.data() + kHeaderSlot * kSlotSize, kSlotSize}, values);
   out += "{\n  \"header\": ";
   appendJsonObject(out, recordColumns(header), values);
   out += ",\n  \"rounds\": ";

@@ -2,6 +2,7 @@
 // Every row is checked before anything is written; the new file is written
 // beside the old one and put in its place in one step.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstring>
 
 #include "datatool/command.h"
@@ -80,18 +81,63 @@ void placeRounds(PlayerFileContents& contents, const RecordsIn& in, const InputT
   }
 }
 
-void checkHeader(const InputTable& table, const RingHeader& header, std::vector<std::string>& errors) {
+std::vector<std::string> headerColumns() {
+  std::vector<std::string> names;
+  for (const formats::Field& f : formats::playerHeaderLayout().fields) names.push_back(f.name);
+  return names;
+}
+
+// CSV gives the header's values on every row, as the export writes them:
+// the first row's are the header, and every other row must give the same.
+void takeCsvHeader(InputTable& table, std::vector<std::string>& errors) {
+  const std::vector<std::string> names = headerColumns();
+  for (const InputRow& row : table.rows) {
+    InputRow header{row.place, {}};
+    for (const InputCell& cell : row.cells)
+      if (std::find(names.begin(), names.end(), table.names[cell.name]) != names.end()) header.cells.push_back(cell);
+    if (header.cells.empty()) return;
+    if (!table.hasHeader) {
+      table.hasHeader = true;
+      table.header = header;
+      continue;
+    }
+    for (size_t i = 0; i < header.cells.size() && i < table.header.cells.size(); ++i)
+      if (header.cells[i].text != table.header.cells[i].text)
+        errors.push_back(table.placeOf(row, header.cells[i].name) + ": " + header.cells[i].text + ", where " +
+                         table.header.place + " gives " + table.header.cells[i].text);
+  }
+}
+
+// The header given, when its values are whole numbers of 16 bits.
+std::optional<PlayerHeader> givenHeader(const InputTable& table, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
   std::vector<uint8_t> given = recordFromRow(formats::playerHeaderLayout(), table, table.header, errors);
+  if (errors.size() != before) return std::nullopt;
+  PlayerHeader header;
+  std::memcpy(&header, given.data(), kSlotSize);
+  return header;
+}
+
+// A deletion from a full ring leaves nextRound20 one below nextRound21, and
+// the rounds added after it keep it so until the ring is full again.
+bool isOneBehind(const PlayerHeader& h) {
+  return h.nextRound21.get() <= kRingSlots && h.nextRound20.get() == h.nextRound21.get() - 1;
+}
+
+void checkHeader(const InputTable& table, const PlayerHeader& given, const RingHeader& header,
+                 std::vector<std::string>& errors) {
   PlayerHeader made = encodeHeader(PlayerHeader{}, header);
   const auto* expected = reinterpret_cast<const uint8_t*>(&made);
-  if (errors.empty() && !std::equal(given.begin() + 9, given.end(), expected + 9))
-    errors.push_back("$.header: next_slot " + std::to_string(made.nextSlot.get()) + ", next_round_20 " +
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&given);
+  if (!std::equal(bytes + 9, bytes + kSlotSize, expected + 9))
+    errors.push_back(table.header.place + ": next_slot " + std::to_string(made.nextSlot.get()) + ", next_round_20 " +
                      std::to_string(made.nextRound20.get()) + " and next_round_21 " +
                      std::to_string(made.nextRound21.get()) + " are what the rounds give");
 }
 
-void importPlayer(const Target& target, const InputTable& table, const ImportOptions& options) {
-  RecordsIn in = recordsFromTable(formats::scoreLayout(), table, "slot");
+void importPlayer(const Target& target, InputTable table, const ImportOptions& options) {
+  RecordsIn in = recordsFromTable(formats::scoreLayout(), table, "slot", table.json ? std::vector<std::string>{}
+                                                                                     : headerColumns());
   if (!in.errors.empty()) refuse(options.input, in.errors);
   HeldFile held(target.path, kSlotSize, true);
   std::vector<uint8_t> old = options.add && held.exists() ? held.readAll() : std::vector<uint8_t>{};
@@ -102,8 +148,14 @@ void importPlayer(const Target& target, const InputTable& table, const ImportOpt
   }
   PlayerFileContents contents = *decodePlayerFile(bytes);
   std::vector<std::string> errors;
+  std::optional<PlayerHeader> given;
+  if (options.replace) {
+    if (!table.json) takeCsvHeader(table, errors);
+    if (table.hasHeader) given = givenHeader(table, errors);
+    if (given && isOneBehind(*given)) contents.header.nextRound20 = 0;
+  }
   placeRounds(contents, in, table, options.replace, errors);
-  if (options.replace && table.hasHeader) checkHeader(table, contents.header, errors);
+  if (given) checkHeader(table, *given, contents.header, errors);
   if (!errors.empty()) refuse(options.input, errors);
   encodePlayerFile(contents, bytes);
   held.replaceWith(bytes);

@@ -1,5 +1,6 @@
 #include "datatool/records_in.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -16,15 +17,17 @@ using formats::Layout;
 // `deleted` column, the caller's extra column, or nothing.
 struct ColumnRoles {
   std::vector<const Field*> fields;
-  std::vector<bool> deleted, extra;
+  std::vector<bool> deleted, extra, passed;
 };
 
-ColumnRoles rolesOf(const Layout& layout, const InputTable& table, const std::string& extraColumn) {
+ColumnRoles rolesOf(const Layout& layout, const InputTable& table, const std::string& extraColumn,
+                    const std::vector<std::string>& passedOver) {
   ColumnRoles roles;
   for (const std::string& name : table.names) {
     roles.fields.push_back(layout.find(name));
     roles.deleted.push_back(layout.isDeleted && name == kDeletedColumn);
     roles.extra.push_back(!extraColumn.empty() && name == extraColumn);
+    roles.passed.push_back(std::find(passedOver.begin(), passedOver.end(), name) != passedOver.end());
   }
   return roles;
 }
@@ -81,6 +84,7 @@ class RowCheck {
   }
   void take(const InputRow& row, const InputCell& cell, std::span<uint8_t> record, std::optional<std::string>& extra) {
     std::string error;
+    if (roles_.passed[cell.name]) return;
     if (roles_.extra[cell.name]) {
       if (typeFits(table_, cell, CellType::Number, error)) extra = cell.text;
       else fail(row, cell.name, error);
@@ -131,7 +135,7 @@ class RowCheck {
 void checkHeader(const Layout& layout, const InputTable& table, const ColumnRoles& roles,
                  std::vector<std::string>& errors) {
   for (size_t name = 0; name < table.names.size(); ++name)
-    if (!roles.fields[name] && !roles.deleted[name] && !roles.extra[name])
+    if (!roles.fields[name] && !roles.deleted[name] && !roles.extra[name] && !roles.passed[name])
       errors.push_back(table.headerPlace + ": the column " + table.names[name] + " is no field of a " +
                        std::string(layout.name) + " record");
   for (const Field& f : layout.fields) {
@@ -143,11 +147,12 @@ void checkHeader(const Layout& layout, const InputTable& table, const ColumnRole
 
 }  // namespace
 
-RecordsIn recordsFromTable(const Layout& layout, const InputTable& table, const std::string& extraColumn) {
+RecordsIn recordsFromTable(const Layout& layout, const InputTable& table, const std::string& extraColumn,
+                           const std::vector<std::string>& passedOver) {
   RecordsIn in;
   in.errors = table.errors;
   if (!in.errors.empty()) return in;
-  const ColumnRoles roles = rolesOf(layout, table, extraColumn);
+  const ColumnRoles roles = rolesOf(layout, table, extraColumn, passedOver);
   if (!table.json) checkHeader(layout, table, roles, in.errors);
   if (!in.errors.empty()) return in;
   in.errors = table.rowErrors;
@@ -161,7 +166,7 @@ RecordsIn recordsFromTable(const Layout& layout, const InputTable& table, const 
 
 std::vector<uint8_t> recordFromRow(const Layout& layout, const InputTable& table, const InputRow& row,
                                    std::vector<std::string>& errors) {
-  const ColumnRoles roles = rolesOf(layout, table, "");
+  const ColumnRoles roles = rolesOf(layout, table, "", {});
   RowCheck check(layout, table, roles, errors);
   std::vector<uint8_t> record(layout.size);
   std::optional<std::string> extra;

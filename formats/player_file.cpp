@@ -122,6 +122,10 @@ DeletionResult deleteRound(ScoreTable& table, RingHeader h, int cursorSlot) {
   h.nextRound20 = static_cast<int16_t>(h.nextRound20 - 1);
   h.nextRound21 = static_cast<int16_t>(h.nextRound21 - 1);
   h.nextSlot = static_cast<int16_t>(oldNextSlot - 1 < 1 ? h.nextRound21 : oldNextSlot - 1);
+  // With the last round gone the file is as a new one, 1, 1, 1: the browser
+  // writes that header next, and one written before it would say nothing
+  // more (a nextRound20 of 0 counts no round either).
+  if (h.count() == 0) h = RingHeader{};
   if (--cursorSlot == 0) cursorSlot = h.count();
   return {h, cursorSlot};
 }

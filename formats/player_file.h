@@ -112,6 +112,8 @@ struct DeletionResult {
   int cursorSlot;  // the slot to show next (0 when no round is left)
 };
 // Deletes the round in cursorSlot (1..count) from the table and compacts it.
+// nextRound20 and nextRound21 go down by one (so a full ring gives 20, 19,
+// 20); the last round gone, the header is a new file's, 1, 1, 1.
 DeletionResult deleteRound(ScoreTable& table, RingHeader h, int cursorSlot);
 
 // The file name of a player: the first four characters of the name and the

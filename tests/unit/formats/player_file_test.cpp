@@ -194,8 +194,11 @@ TEST(Deletion, FromARingNotWrapped) {
     RingHeader after;
     int cursorAfter;
     std::vector<int> firstScores;
+    int behind = 0;  // nextRound20 one less than nextRound21, as a deletion from a full ring leaves it
   } cases[] = {
       {"slot 2 of five", 5, 6, 2, {5, 5, 5}, 1, {71, 73, 74, 75, 0}},
+      {"slot 2 of five after a full ring lost 15", 5, 6, 2, {5, 4, 5}, 1, {71, 73, 74, 75, 0}, 1},
+      {"the only round after a full ring lost 19: a new file's header", 1, 2, 1, {1, 1, 1}, 0, {0, 0}, 1},
       {"slot 1 of five: the cursor goes to the last", 5, 6, 1, {5, 5, 5}, 4, {72, 73, 74, 75, 0}},
       {"the only round", 1, 2, 1, {1, 1, 1}, 0, {0, 0}},
       {"twenty with nextSlot 1", 20, 1, 20, {20, 19, 20}, 19, {71, 72, 73}},
@@ -205,6 +208,7 @@ TEST(Deletion, FromARingNotWrapped) {
     ScoreTable t = tableOf(c.count);
     RingHeader h{static_cast<int16_t>(c.nextSlot), static_cast<int16_t>(std::min(c.count + 1, 20)),
                  static_cast<int16_t>(c.count + 1)};
+    h.nextRound20 = static_cast<int16_t>(h.nextRound20 - c.behind);
     DeletionResult d = deleteRound(t, h, c.cursor);
     EXPECT_EQ(c.after, d.header);
     EXPECT_EQ(c.cursorAfter, d.cursorSlot);

@@ -1,0 +1,101 @@
+// Every header the module writes, made by the module's own steps (rounds
+// added, rounds deleted from a ring full or wrapped, down to none): check
+// takes the file, and export then import --replace gives its very bytes
+// back, from CSV and from JSON.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datatool/command.h"
+#include "formats/player_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int command(std::vector<std::string> args, std::string& err) {
+  args.insert(args.begin(), "parvella-data");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
+  testing::internal::GetCapturedStdout();
+  err = testing::internal::GetCapturedStderr();
+  return code;
+}
+
+// A player's file as the score form and the browser leave it: `steps` is a
+// list of rounds to add (a positive number) and of deletions (a negative
+// number: delete the round at that place of the browser, 1..count).
+struct Player {
+  const char* what;
+  std::vector<int> steps;
+  RingHeader header;
+};
+
+std::string playerFile(const Player& p) {
+  auto bytes = newPlayerFileBytes();
+  PlayerFileContents c = *decodePlayerFile(bytes);
+  int added = 0;
+  for (int step : p.steps) {
+    for (int i = 0; i < step; ++i, ++added)
+      addRound(c, scoreRecordOf("24/06/" + std::to_string(10 + added % 20), 70 + added, 72));
+    if (step < 0) c.header = deleteRound(c.slots, c.header, -step).header;
+  }
+  encodePlayerFile(c, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
+  const Player players[] = {
+      {"no round", {}, {1, 1, 1}},
+      {"five rounds", {5}, {6, 6, 6}},
+      {"nineteen rounds", {19}, {20, 20, 20}},
+      {"a full ring", {20}, {1, 20, 21}},
+      {"a ring wrapped to slot 6", {25}, {6, 20, 21}},
+      {"one deleted from a full ring", {20, -7}, {20, 19, 20}},
+      {"one deleted from a wrapped ring", {25, -3}, {20, 19, 20}},
+      {"two deleted from a full ring", {20, -1, -1}, {19, 18, 19}},
+      {"two deleted from a full ring, one added", {20, -1, -1, 1}, {20, 19, 20}},
+      {"one deleted from a full ring, two added", {20, -20, 2}, {2, 20, 21}},
+      {"a full ring deleted down to one", {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+       {2, 1, 2}},
+      {"a full ring deleted down to none", {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+       {1, 1, 1}},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("player-header-round-trip-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const Player& p : players) {
+    SCOPED_TRACE(p.what);
+    const std::string before = playerFile(p);
+    ASSERT_EQ(p.header, decodePlayerFile(std::vector<uint8_t>(before.begin(), before.end()))->header);
+    std::ofstream(dir / "ANNAANNA.dat", std::ios::binary) << before;
+    std::string err;
+    ASSERT_EQ(0, command({"check", dir.string()}, err)) << err;
+    for (const char* format : {"csv", "json"}) {
+      SCOPED_TRACE(format);
+      const std::string out = (dir / (std::string("out.") + format)).string();
+      ASSERT_EQ(0, command({"--data", dir.string(), "export", "player", "ANNAANNA.dat", "--format", format, "-o", out}, err))
+          << err;
+      ASSERT_EQ(0, command({"--data", dir.string(), "import", "player", out, "--replace", "--to", "ANNAANNA.dat"}, err))
+          << err;
+      EXPECT_EQ(before, bytesOf(dir / "ANNAANNA.dat"));
+      fs::remove(out);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
