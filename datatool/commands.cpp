@@ -33,6 +33,28 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
+// The first word before the subcommand that names nothing the command
+// knows, said in words; empty when there is none. CLI11 would say only that
+// a subcommand is required.
+std::string misnamed(CLI::App& app, int argc, char** argv) {
+  std::string known;
+  for (CLI::App* sub : app.get_subcommands({})) known += (known.empty() ? "" : ", ") + sub->get_name();
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--data") {
+      ++i;
+      continue;
+    }
+    if (word.starts_with("--data=") || word == "--help" || word == "-h" || word == "--version") continue;
+    if (word.starts_with("-"))
+      return word + " is no option of parvella-data; its options are --data, --help and --version";
+    for (CLI::App* sub : app.get_subcommands({}))
+      if (sub->get_name() == word) return "";
+    return word + " is no subcommand of parvella-data; its subcommands are " + known;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string dataPath(const Invocation& invocation, const std::string& name) {
@@ -61,7 +83,8 @@ int runDataCommand(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return fail(kExitUsage, firstLine(e.what()) + " (see parvella-data --help)");
+    const std::string named = misnamed(app, argc, argv);
+    return fail(kExitUsage, (named.empty() ? firstLine(e.what()) : named) + " (see parvella-data --help)");
   } catch (const CommandFailure& f) {
     return fail(f.exitCode, f.message);
   } catch (const platform::RunTimeError& e) {

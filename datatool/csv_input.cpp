@@ -15,6 +15,7 @@ struct CsvReading {
   std::vector<std::string> fields;
   size_t line = 0;          // the line being fed
   size_t breaksInRow = 0;   // line ends inside quoted values of the row
+  size_t rowLine = 1;       // the line the row being read starts on
   std::vector<uint16_t> columns;
   bool headerRead = false;
 };
@@ -43,8 +44,9 @@ void endRow(int, void* context) {
   if (!r.headerRead) {
     takeHeader(r, startLine);
   } else if (r.fields.size() != r.columns.size()) {
-    r.table.rowErrors.push_back("line " + std::to_string(startLine) + ": " + std::to_string(r.fields.size()) +
-                             " fields, where the header row has " + std::to_string(r.columns.size()));
+    r.table.rowErrors.push_back({r.table.rows.size(), "line " + std::to_string(startLine) + ": " +
+                                                          std::to_string(r.fields.size()) + " fields, where the header row has " +
+                                                          std::to_string(r.columns.size())});
   } else {
     InputRow& row = r.table.rows.emplace_back();
     row.place = "line " + std::to_string(startLine);
@@ -54,6 +56,17 @@ void endRow(int, void* context) {
   }
   r.fields.clear();
   r.breaksInRow = 0;
+  r.rowLine = r.line + 1;
+}
+
+// What strict reading found wrong, in the terms of the text.
+std::string syntaxError(const csv_parser& parser, const CsvReading& r, bool atEnd) {
+  if (atEnd)
+    return "line " + std::to_string(r.rowLine) + ": a quote opened in this row is never closed";
+  const std::string line = "line " + std::to_string(r.line) + ": ";
+  if (parser.quoted)
+    return line + "text after the closing quote of a value (a quote inside a quoted value is written twice)";
+  return line + "a quote inside a value that does not begin with one (quote the value and write the quote twice)";
 }
 
 int noBlanks(unsigned char) { return 0; }
@@ -79,11 +92,13 @@ InputTable readCsvTable(const std::string& input) {
     if (csv_parse(&parser, text.data(), end, endField, endRow, &r) != end) break;
     text.remove_prefix(end);
   }
-  if (csv_error(&parser) == CSV_SUCCESS && csv_fini(&parser, endField, endRow, &r) == 0 && r.headerRead)
-    return std::move(r.table);
+  const bool readToTheEnd = csv_error(&parser) == CSV_SUCCESS;
+  if (readToTheEnd && csv_fini(&parser, endField, endRow, &r) == 0 && r.headerRead) return std::move(r.table);
   r.table.rows.clear();
-  const std::string why = csv_error(&parser) == CSV_SUCCESS ? "no header row" : csv_strerror(csv_error(&parser));
-  r.table.errors.push_back("line " + std::to_string(std::max<size_t>(r.line, 1)) + ": " + why);
+  r.table.rowErrors.clear();
+  if (csv_error(&parser) == CSV_EPARSE) r.table.errors.push_back(syntaxError(parser, r, readToTheEnd));
+  else if (csv_error(&parser) != CSV_SUCCESS) r.table.errors.push_back(csv_strerror(csv_error(&parser)));
+  else r.table.errors.push_back("line 1: no header row");
   return std::move(r.table);
 }
 

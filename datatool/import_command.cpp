@@ -3,6 +3,7 @@
 // beside the old one and put in its place in one step.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "datatool/command.h"
@@ -33,10 +34,29 @@ struct ImportOptions {
   throw CommandFailure{kExitUsage, message};
 }
 
+// A name ending in .json, in any letter case (.JSON, .Json).
+bool hasJsonName(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string end = name.substr(name.size() - 5);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".json";
+}
+
+// Text whose first character (after blanks and a byte-order mark) opens a
+// JSON array or object: no CSV's header row begins so.
+bool looksLikeJson(const std::string& text) {
+  const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  const size_t first = text.find_first_not_of(" \t\r\n", start);
+  return first != std::string::npos && (text[first] == '[' || text[first] == '{');
+}
+
 InputTable readTable(const ImportOptions& options) {
   const std::string text = readInputFile(options.input);
-  const bool json = options.format == "json" || (options.format.empty() && options.input.ends_with(".json"));
-  return json ? readJsonTable(text) : readCsvTable(text);
+  const bool json = options.format == "json" || (options.format.empty() && hasJsonName(options.input));
+  if (json) return readJsonTable(text);
+  if (options.format.empty() && looksLikeJson(text))
+    refuse(options.input, {"this looks like JSON, not CSV; import it with --format json"});
+  return readCsvTable(text);
 }
 
 void importDatabase(const Target& target, const InputTable& table, const ImportOptions& options) {

@@ -32,8 +32,13 @@ struct InputTable {
   // error, a shape that holds no rows); the rows are not checked then.
   std::vector<std::string> errors;
   // Rows left out as they could not be read (a CSV row with more or fewer
-  // fields than the header): reported beside what the others hold.
-  std::vector<std::string> rowErrors;
+  // fields than the header): reported beside what the others hold, each in
+  // its place among them (`before`: the rows read before it).
+  struct RowError {
+    size_t before;
+    std::string message;
+  };
+  std::vector<RowError> rowErrors;
   std::string headerPlace = "line 1";  // CSV: the header row
 
   uint16_t nameIndex(const std::string& name);

@@ -3,6 +3,8 @@
 // not from a double in between.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "datatool/input_table.h"
 
 namespace datatool {
@@ -16,7 +18,7 @@ enum class Level { Top, PlayerObject, Rows, Row, Header, Skipped };
 
 class TableEvents : public nlohmann::json_sax<json> {
  public:
-  explicit TableEvents(InputTable& table) : t_(table) {}
+  TableEvents(InputTable& table, const std::string& input) : t_(table), input_(input) {}
 
   bool null() override { return scalar(CellType::Text, "null", false); }
   bool boolean(bool v) override { return scalar(CellType::Boolean, v ? "true" : "false"); }
@@ -61,7 +63,7 @@ class TableEvents : public nlohmann::json_sax<json> {
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
-    t_.errors.push_back("byte " + std::to_string(position) + ": " + whatOf(e));
+    t_.errors.push_back(lineAndColumn(position) + ": " + whatOf(e));
     return false;
   }
 
@@ -108,6 +110,14 @@ class TableEvents : public nlohmann::json_sax<json> {
       default: return "a field's value belongs";
     }
   }
+  // The parser counts the bytes read, the one it stopped at included.
+  std::string lineAndColumn(std::size_t position) const {
+    const size_t at = std::min(position, input_.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i + 1 < at; ++i)
+      if (input_[i] == '\n') ++line, lineStart = i + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(at > lineStart ? at - lineStart : 1);
+  }
   static std::string whatOf(const nlohmann::detail::exception& e) {
     std::string what = e.what();
     const size_t colon = what.find(": ", what.find("parse error"));
@@ -115,6 +125,7 @@ class TableEvents : public nlohmann::json_sax<json> {
   }
 
   InputTable& t_;
+  const std::string& input_;
   std::vector<Level> levels_;
   std::string key_;
   std::string rowsPlace_ = "$";
@@ -125,7 +136,7 @@ class TableEvents : public nlohmann::json_sax<json> {
 InputTable readJsonTable(const std::string& input) {
   InputTable table;
   table.json = true;
-  TableEvents events(table);
+  TableEvents events(table, input);
   json::sax_parse(input, &events);
   if (!table.errors.empty()) table.rows.clear();
   return table;

@@ -32,6 +32,12 @@ ColumnRoles rolesOf(const Layout& layout, const InputTable& table, const std::st
   return roles;
 }
 
+// "a directory record", "an overview record".
+std::string recordOf(const Layout& layout) {
+  const bool vowel = !layout.name.empty() && std::string_view("aeiou").find(layout.name.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(layout.name) + " record";
+}
+
 bool isTextField(const Field& f) { return f.kind == Kind::Text || f.kind == Kind::RoundDate; }
 
 // A JSON value must be of its field's type; CSV's are all text.
@@ -96,7 +102,7 @@ class RowCheck {
       return;
     }
     const Field* f = roles_.fields[cell.name];
-    if (!f) return fail(row, cell.name, "no such field in a " + std::string(layout_.name) + " record");
+    if (!f) return fail(row, cell.name, "no such field in " + recordOf(layout_));
     if (!typeFits(table_, cell, isTextField(*f) ? CellType::Text : CellType::Number, error)) return fail(row, cell.name, error);
     if (f->derived) {
       // Checked once the record is whole; only its form here.
@@ -136,8 +142,8 @@ void checkHeader(const Layout& layout, const InputTable& table, const ColumnRole
                  std::vector<std::string>& errors) {
   for (size_t name = 0; name < table.names.size(); ++name)
     if (!roles.fields[name] && !roles.deleted[name] && !roles.extra[name] && !roles.passed[name])
-      errors.push_back(table.headerPlace + ": the column " + table.names[name] + " is no field of a " +
-                       std::string(layout.name) + " record");
+      errors.push_back(table.headerPlace + ": the column " + table.names[name] + " is no field of " +
+                       recordOf(layout));
   for (const Field& f : layout.fields) {
     bool given = false;
     for (size_t name = 0; name < table.names.size(); ++name) given = given || roles.fields[name] == &f;
@@ -155,12 +161,16 @@ RecordsIn recordsFromTable(const Layout& layout, const InputTable& table, const 
   const ColumnRoles roles = rolesOf(layout, table, extraColumn, passedOver);
   if (!table.json) checkHeader(layout, table, roles, in.errors);
   if (!in.errors.empty()) return in;
-  in.errors = table.rowErrors;
   RowCheck check(layout, table, roles, in.errors);
   in.bytes.resize(table.rows.size() * layout.size);
   in.extra.resize(table.rows.size());
-  for (size_t i = 0; i < table.rows.size(); ++i)
-    check.check(table.rows[i], {in.bytes.data() + i * layout.size, layout.size}, in.extra[i]);
+  // Every error in the order of the lines: a row that could not be read
+  // among the others.
+  auto unread = table.rowErrors.begin();
+  for (size_t i = 0; i <= table.rows.size(); ++i) {
+    for (; unread != table.rowErrors.end() && unread->before == i; ++unread) in.errors.push_back(unread->message);
+    if (i < table.rows.size()) check.check(table.rows[i], {in.bytes.data() + i * layout.size, layout.size}, in.extra[i]);
+  }
   return in;
 }
 

@@ -45,7 +45,7 @@ bool utf8ToCp437(std::string_view utf8, std::string& bytes, std::string& error) 
   for (size_t at = 0; at < utf8.size();) {
     const int32_t u = nextCodePoint(utf8, at);
     if (u < 0) {
-      error = "not UTF-8 text";
+      error = "not UTF-8 text (in another encoding? save the file as UTF-8)";
       return false;
     }
     if (u < 32 || u == 127) {

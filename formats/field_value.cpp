@@ -36,17 +36,41 @@ bool storeText(const Field& field, std::string_view text, std::span<uint8_t> rec
   return true;
 }
 
+// A whole number written with a fraction of zeros (70.0, as a JSON writer
+// may give it) is that whole number.
+std::string_view withoutZeroFraction(std::string_view s) {
+  const size_t point = s.find('.');
+  if (point == std::string_view::npos || point == 0 || s[point - 1] < '0' || s[point - 1] > '9') return s;
+  if (s.find_first_not_of('0', point + 1) != std::string_view::npos) return s;
+  return s.substr(0, point);
+}
+
+// A decimal point with no digit before it or after it (.5, -.25, 5.), as
+// people and spreadsheets write them, as the 6-byte real's parse takes it.
+std::string withDigitsAroundThePoint(std::string_view s) {
+  std::string out(s);
+  const size_t point = out.find('.');
+  if (point == std::string::npos) return out;
+  const bool digitBefore = point > 0 && out[point - 1] >= '0' && out[point - 1] <= '9';
+  const bool digitAfter = point + 1 < out.size() && out[point + 1] >= '0' && out[point + 1] <= '9';
+  if (!digitBefore && digitAfter) out.insert(point, "0");
+  else if (digitBefore && !digitAfter) out.insert(point + 1, "0");
+  return out;
+}
+
 bool storeInteger(const Field& field, std::string_view text, std::span<uint8_t> record, std::string& error) {
   text = withoutBlanks(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const std::string_view shown = text;
+  text = withoutZeroFraction(text);
   long long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-    error = "\"" + std::string(text) + "\" is no whole number";
+    error = "\"" + std::string(shown) + "\" is no whole number";
     return false;
   }
   if (ec == std::errc::result_out_of_range || value < INT16_MIN || value > INT16_MAX) {
-    error = std::string(text) + " is outside 16 bits (-32768 to 32767)";
+    error = std::string(shown) + " is outside 16 bits (-32768 to 32767)";
     return false;
   }
   record[field.offset] = static_cast<uint8_t>(value & 0xFF);
@@ -56,7 +80,7 @@ bool storeInteger(const Field& field, std::string_view text, std::span<uint8_t> 
 
 bool storeReal(const Field& field, std::string_view text, std::span<uint8_t> record, std::string& error) {
   text = withoutBlanks(text);
-  const std::optional<Real6> value = Real6::parse(std::string(text));
+  const std::optional<Real6> value = Real6::parse(withDigitsAroundThePoint(text));
   if (!value) {
     double d = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);

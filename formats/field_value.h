@@ -22,7 +22,9 @@ int16_t integerValue(const Field& field, std::span<const uint8_t> record);
 // with a character it cannot hold, a round date of one blank (which marks
 // an empty slot), an integer that is no whole number or outside 16 bits, a
 // real that is no number or outside the 6-byte real's range; the record is
-// then as it was. Blanks around a number are passed over.
+// then as it was. Blanks around a number are passed over; a real may have
+// no digit on one side of its point (.5, 5.), an integer a fraction of
+// zeros (70.0).
 bool storeValue(const Field& field, std::string_view text, std::span<uint8_t> record, std::string& error);
 
 }  // namespace formats

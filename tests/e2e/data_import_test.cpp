@@ -171,7 +171,7 @@ TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
       {"a rate beyond the 6-byte real", kHeader + "\n" + row("A", "2e38"),
        {"in.csv, line 2, field week_day_rate_9: 2e38 is outside the range of a 6-byte real (about 1.7e38)"}},
       {"an unknown column", kHeader + ",green_fee\n" + row("A").substr(0, row("A").size() - 1) + ",5\n",
-       {"in.csv, line 1: the column green_fee is no field of a overview record"}},
+       {"in.csv, line 1: the column green_fee is no field of an overview record"}},
       {"a missing column", kHeader.substr(0, kHeader.rfind(',')) + "\n",
        {"in.csv, line 1: the column comments_4 is missing"}},
       {"a repeated column", kHeader + ",par\n", {"in.csv, line 1: the column par is named twice"}},
@@ -196,6 +196,73 @@ TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
     EXPECT_EQ(expected, o.err);
     EXPECT_EQ(before, dir.read("OVERVIEW.DAT"));
     EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
+  }
+}
+
+// What is wrong said in the terms of what was typed: the fault, its line
+// (and column in JSON), the format the input looks like.
+TEST(DataImport, SyntaxAndUsageErrorsSayWhatIsWrongAndWhere) {
+  const std::string h = "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,"
+                        "weekend_rate_18,power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,"
+                        "yardage,comments_1,comments_2,comments_3,comments_4\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;  // after the file's name
+    std::string message;            // the first line of standard error
+  } cases[] = {
+      {"in.csv", h + row("A") + "\"B\"x,S,C,1,0,0,0,0,0,0,0,72,6500,,,,\n", {},
+       "in.csv, line 3: text after the closing quote of a value (a quote inside a quoted value is written twice)"},
+      {"in.csv", h + "B\"x,S,C,1,0,0,0,0,0,0,0,72,6500,,,,\n", {},
+       "in.csv, line 2: a quote inside a value that does not begin with one (quote the value and write the quote "
+       "twice)"},
+      {"in.csv", h + row("A") + "\"B,S,C,1,0,0,0,0,0,0,0,72,6500,,,,\n", {},
+       "in.csv, line 3: a quote opened in this row is never closed"},
+      {"in.csv", h + row("A") + "B,S\n", {}, "in.csv, line 3: 2 fields, where the header row has 17"},
+      {"in.csv", "[{\"course_name\": \"A\"}]", {}, "in.csv, this looks like JSON, not CSV; import it with --format json"},
+      {"in.csv", h + "Caf\xE9,S,C,1,0,0,0,0,0,0,0,72,6500,,,,\n", {},
+       "in.csv, line 2, field course_name: not UTF-8 text (in another encoding? save the file as UTF-8)"},
+      {"in.json", "[\n  {\"course_name\": \"A\",\n   \"par\": .5}]", {},
+       "in.json, line 3, column 11: syntax error while parsing value - invalid literal; last read: '\"par\": .'"},
+      {"IN.JSON", "[\n  {\"course_name\": \"A\",,}]", {},
+       "IN.JSON, line 2, column 23: syntax error while parsing object key - unexpected ','; expected string literal"},
+      {"in.csv", h + row("A", "x") + "B,S\n" + row("C", "1", "y"), {},
+       "in.csv, line 2, field week_day_rate_9: \"x\" is no number"},
+      {"in.csv", h + row("A"), {"--frob"}, "The following argument was not expected: --frob (see parvella-data --help)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    dir.write(c.name, c.input);
+    std::vector<std::string> args = {"import", "overview", c.name, "--replace"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome o = data(dir, args);
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ("parvella-data: " + c.message, o.err.substr(0, o.err.find('\n')));
+    EXPECT_FALSE(dir.exists("OVERVIEW.DAT"));
+  }
+  // A row that cannot be read among the others, in the order of the lines.
+  TempDir dir;
+  dir.write("in.csv", h + row("A", "x") + "B,S\n" + row("C", "1", "y"));
+  EXPECT_EQ("parvella-data: in.csv, line 2, field week_day_rate_9: \"x\" is no number\n"
+            "parvella-data: in.csv, line 3: 2 fields, where the header row has 17\n"
+            "parvella-data: in.csv, line 4, field par: \"y\" is no whole number\n"
+            "parvella-data: 3 errors; nothing was written\n",
+            data(dir, {"import", "overview", "in.csv", "--replace"}).err);
+  // Numbers as people write them; a whole number with a zero fraction.
+  dir.write("in.csv", h + row("A", ".5") + row("B", "-.25") + row("C", "5."));
+  ASSERT_EQ(0, data(dir, {"import", "overview", "in.csv", "--replace"}).status);
+  dir.write("in.json", "[{\"course_name\": \"A\", \"pro_shop\": \"\", \"club_house\": \"\", \"week_day_rate_9\": 0,"
+                       " \"week_day_rate_18\": 0, \"weekend_rate_9\": 0, \"weekend_rate_18\": 0, \"power_cart_rate_9\": 0,"
+                       " \"power_cart_rate_18\": 0, \"pull_cart_rate_9\": 0, \"pull_cart_rate_18\": 0, \"par\": 70.0,"
+                       " \"yardage\": 6500, \"comments_1\": \"\", \"comments_2\": \"\", \"comments_3\": \"\", \"comments_4\": \"\"}]");
+  Outcome json = data(dir, {"import", "overview", "in.json", "--replace"});
+  ASSERT_EQ(0, json.status) << json.err;
+  EXPECT_EQ(int16(70), dir.read("OVERVIEW.DAT").substr(125, 2));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"exprt"}, {"--nope", "export"}}) {
+    Outcome o = data(dir, args);
+    EXPECT_EQ(2, o.status);
+    EXPECT_NE(std::string::npos, o.err.find(args[0] + " is no ")) << o.err;
   }
 }
 

@@ -52,10 +52,10 @@ TEST(CsvIn, EveryErrorByLineAndField) {
                           overviewRow(std::string(51, 'x')) + "\n";
   const auto in = overviewsFromCsv(csv);
   const std::vector<std::string> expected = {
-      "line 6: 2 fields, where the header row has 17",
-      "line 3, field course_name: the character U+000A would be kept as control code 10",
+      "line 3, field course_name: the control character U+000A; a text's code 10 is written \xE2\x97\x99 (U+25D9)",
       "line 3, field par: 99999 is outside 16 bits (-32768 to 32767)",
       "line 5, field week_day_rate_9: \"cheap\" is no number",
+      "line 6: 2 fields, where the header row has 17",
       "line 7, field course_name: a text of 51 characters, longer than the 50 the field holds",
   };
   EXPECT_EQ(expected, in.errors);
@@ -71,7 +71,7 @@ TEST(CsvIn, ColumnsUnknownMissingOrTwiceAreSaidOnceForTheHeader) {
   };
   EXPECT_EQ(expected, in.errors);
   const auto unknown = overviewsFromCsv("\n" + kOverviewHeader + ",green_fee\n" + overviewRow("A") + ",1\n");
-  EXPECT_EQ(std::vector<std::string>{"line 2: the column green_fee is no field of a overview record"},
+  EXPECT_EQ(std::vector<std::string>{"line 2: the column green_fee is no field of an overview record"},
             unknown.errors);
   std::string missing = kOverviewHeader.substr(0, kOverviewHeader.rfind(','));
   EXPECT_EQ(std::vector<std::string>{"line 1: the column comments_4 is missing"},
@@ -123,13 +123,13 @@ TEST(JsonIn, ObjectsBecomeRecordsAndErrorsHaveTheirPath) {
   const auto in = recordsFromTable(formats::overviewLayout(), readJsonTable(bad));
   EXPECT_EQ("$[1].par: given twice", in.errors.at(0));
   EXPECT_EQ("$[1].par: a number belongs here", in.errors.at(1));
-  EXPECT_EQ("$[1].extra: no such field in a overview record", in.errors.at(2));
+  EXPECT_EQ("$[1].extra: no such field in an overview record", in.errors.at(2));
   EXPECT_EQ("$[1].deleted: true or false belongs here", in.errors.at(3));
   EXPECT_EQ("$[2]: the field course_name is missing", in.errors.at(4));
 }
 
 TEST(JsonIn, SyntaxAndShapeErrors) {
-  EXPECT_EQ(0u, readJsonTable("[{\"course_name\": }]").errors.at(0).find("byte 18: syntax error"));
+  EXPECT_EQ(0u, readJsonTable("[{\"course_name\": }]").errors.at(0).find("line 1, column 18: syntax error"));
   EXPECT_EQ("$[0].course_name: an array where a field's value belongs",
             readJsonTable("[{\"course_name\": [1]}]").errors.at(0));
   EXPECT_EQ("$: a value where an array of records or a player's file belongs", readJsonTable("42").errors.at(0));

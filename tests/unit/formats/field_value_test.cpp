@@ -100,6 +100,12 @@ const Refused kRefused[] = {
     {&kInteger, "99999999999999999999", "99999999999999999999 is outside 16 bits"},
     {&kInteger, "12a", "\"12a\" is no whole number"},
     {&kInteger, "1.5", "\"1.5\" is no whole number"},
+    {&kInteger, "70.01", "\"70.01\" is no whole number"},
+    {&kInteger, "40000.0", "40000.0 is outside 16 bits"},
+    {&kInteger, ".0", "\".0\" is no whole number"},
+    {&kReal, ".", "\".\" is no number"},
+    {&kReal, "-.", "\"-.\" is no number"},
+    {&kReal, "1..5", "\"1..5\" is no number"},
     {&kInteger, "", "\"\" is no whole number"},
     {&kReal, "abc", "\"abc\" is no number"},
     {&kReal, "inf", "\"inf\" is no number"},
@@ -108,6 +114,25 @@ const Refused kRefused[] = {
     {&kReal, "1e39", "1e39 is outside the range of a 6-byte real"},
     {&kReal, "-2e38", "-2e38 is outside the range of a 6-byte real"},
 };
+
+// Numbers as people and other programs write them.
+TEST(StoreValue, TakesAPointWithoutADigitOnOneSideAndAWholeNumberWithZeroFraction) {
+  const struct {
+    const Field* field;
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {&kReal, ".5", "0.5"},     {&kReal, "-.25", "-0.25"}, {&kReal, "5.", "5"},
+      {&kReal, "+.5e1", "5"},    {&kInteger, "70.0", "70"}, {&kInteger, "70.", "70"},
+      {&kInteger, "-3.00", "-3"}, {&kInteger, " 0.0 ", "0"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> record(20, 0);
+    std::string error;
+    ASSERT_TRUE(formats::storeValue(*c.field, c.text, record, error)) << c.text << ": " << error;
+    EXPECT_EQ(c.stored, formats::valueText(*c.field, record)) << c.text;
+  }
+}
 
 TEST(StoreValue, RefusesWhatTheFieldCannotHoldAndLeavesTheRecord) {
   for (const Refused& r : kRefused) {
