@@ -102,4 +102,12 @@ int FaultInjectingFileSystem::lock(int handle) {
   return target().lock(handle);
 }
 
+int FaultInjectingFileSystem::isNamedBy(int handle, const std::string& name, bool& named) {
+  if (fails("isNamedBy")) {
+    named = false;
+    return err_;
+  }
+  return target().isNamedBy(handle, name, named);
+}
+
 }  // namespace platform

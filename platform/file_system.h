@@ -53,6 +53,16 @@ class FileSystem {
     (void)handle;
     return 0;
   }
+  // Whether the open file is still the one `name` names (the same device
+  // and inode, a link followed): false when another file has taken the name
+  // since the open (one renamed into its place) or none has it now. A file
+  // system that cannot tell says it is.
+  virtual int isNamedBy(int handle, const std::string& name, bool& named) {
+    (void)handle;
+    (void)name;
+    named = true;
+    return 0;
+  }
 };
 
 // Plain POSIX calls on names relative to the working directory (a fresh
@@ -79,6 +89,9 @@ class FileSystemWrapper : public FileSystem {
   int replace(const std::string& from, const std::string& to) override { return target_.replace(from, to); }
   int freeSpace(const std::string& folder, uint64_t& bytes) override { return target_.freeSpace(folder, bytes); }
   int lock(int handle) override { return target_.lock(handle); }
+  int isNamedBy(int handle, const std::string& name, bool& named) override {
+    return target_.isNamedBy(handle, name, named);
+  }
 
  private:
   FileSystem& target_;
@@ -87,7 +100,7 @@ class FileSystemWrapper : public FileSystem {
 // Passes every call to `inner`, except that call number `failAt` (counted
 // from 1 over all calls, or only over calls named `only` when given: "open",
 // "read", "write", "seek", "size", "truncate", "close", "remove", "rename",
-// "sync", "replace", "freeSpace", "lock") returns `err`. failAt 0 never fails. A failing write or read
+// "sync", "replace", "freeSpace", "lock", "isNamedBy") returns `err`. failAt 0 never fails. A failing write or read
 // does nothing (a write its partial part, when set); a failing close still releases the handle. calls() counts the
 // calls counted so far (since the last failCall).
 class FaultInjectingFileSystem : public FileSystemWrapper {
@@ -116,6 +129,7 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   int replace(const std::string& from, const std::string& to) override;
   int freeSpace(const std::string& folder, uint64_t& bytes) override;
   int lock(int handle) override;
+  int isNamedBy(int handle, const std::string& name, bool& named) override;
 
  private:
   bool fails(const char* what);

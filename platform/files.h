@@ -92,8 +92,15 @@ class RecordFile {
   // Everything written so far reaches the disk before this returns.
   void sync(Where w = Where::current());
   // An advisory lock on the file until it is closed: 5 while another copy
-  // of the program holds the file locked.
+  // of the program holds the file locked. The lock holds the file that has
+  // the name once it is taken: where another program put a new file in the
+  // place of the one opened (renamed over it) before the lock was taken,
+  // the name is opened again, in the same way, and locked anew; 5 when the
+  // name keeps changing under the locks.
   void lock(Where w = Where::current());
+  // The same, but false where lock gives 5 because another copy holds the
+  // file: no lock then, the file still open.
+  bool tryLock(Where w = Where::current());
   // The named file, which must be closed (5 when open). rename never
   // replaces an existing file (5); afterwards the file is assigned to `to`.
   // The programs put files in place with replaceFile and the work files
@@ -120,6 +127,7 @@ class RecordFile {
   int recordSize_;
   int handle_ = -1;
   bool readOnly_ = false;
+  FileSystem::Mode reopening_ = FileSystem::Mode::ReadWrite;  // how lock opens the name again
   int64_t position_ = 0;
   int64_t osAt_ = -1;  // where the handle stands, in bytes; -1 unknown
   std::vector<unsigned char> buffer_;  // one record, read aside

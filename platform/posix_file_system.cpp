@@ -154,6 +154,16 @@ class PosixFileSystem : public FileSystem {
     return errno;
   }
 
+  int isNamedBy(int handle, const std::string& name, bool& named) override {
+    named = false;
+    struct stat held, now;
+    if (::fstat(handle, &held) != 0) return errno;
+    if (badName(name)) return 0;
+    if (::stat(name.c_str(), &now) != 0) return errno == ENOENT ? 0 : errno;
+    named = held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+    return 0;
+  }
+
   int sync(int handle) override {
     int r;
     do r = ::fsync(handle);

@@ -9,6 +9,10 @@
 namespace platform {
 namespace {
 
+// Times a lock is taken on the file the name gives before giving up on a
+// name that other programs keep putting new files under.
+constexpr int kMostLockTries = 5;
+
 void check(int err, bool writing, Where w) {
   if (err != 0) raiseRunTimeError(codeForErrno(err, writing), w);
 }
@@ -37,6 +41,8 @@ int RecordFile::openHandle(FileSystem::Mode mode, Where w) {
   if (int err = fileSystem().open(name_, mode, h)) return err;
   handle_ = h;
   readOnly_ = mode == FileSystem::Mode::ReadOnly;
+  // A file made here is there afterwards: opened again as it stands.
+  reopening_ = readOnly_ ? FileSystem::Mode::ReadOnly : FileSystem::Mode::ReadWrite;
   position_ = 0;
   osAt_ = 0;
   dropBlock();
@@ -285,9 +291,26 @@ void RecordFile::sync(Where w) {
   check(fileSystem().sync(handle_), true, w);
 }
 
+// Open, then lock, leaves a moment in which another program can rename a
+// new file over the name: the lock then holds a file no name leads to any
+// more, and whatever is written to it is lost. So the name is checked once
+// the lock is taken, and the file that has it now is opened and locked.
 void RecordFile::lock(Where w) {
+  if (!tryLock(w)) raiseRunTimeError(5, w);
+}
+
+bool RecordFile::tryLock(Where w) {
   checkOpen(w);
-  check(fileSystem().lock(handle_), false, w);
+  for (int tries = 1;; ++tries) {
+    const int err = fileSystem().lock(handle_);
+    if (err == EACCES) return false;
+    check(err, false, w);
+    bool named = false;
+    check(fileSystem().isNamedBy(handle_, name_, named), false, w);
+    if (named) return true;
+    if (tries == kMostLockTries) raiseRunTimeError(5, w);
+    check(openHandle(reopening_, w), false, w);
+  }
 }
 
 void RecordFile::erase(Where w) {

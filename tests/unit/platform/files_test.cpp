@@ -606,3 +606,78 @@ TEST_F(FilesTest, TextFileNotReadInForLackOfMemoryIsClosedAgain) {
   EXPECT_FALSE(t.isOpen());
   EXPECT_EQ(0, faulty.openHandles);
 }
+
+namespace {
+
+// Another program putting a new file in the place of the one opened, just
+// before the lock is taken: the first `times` locks find a new file renamed
+// over the name, as an import or a sort finishing at that moment leaves it.
+class RenamedBeforeTheLock : public FileSystemWrapper {
+ public:
+  RenamedBeforeTheLock(FileSystem& target, std::string name, int times)
+      : FileSystemWrapper(target), name_(std::move(name)), times_(times) {}
+  int lock(int handle) override {
+    if (locks_++ < times_) {
+      const std::string next = "NEW" + std::to_string(locks_);
+      std::ofstream(next, std::ios::binary) << "NEW" << locks_;
+      fs::rename(next, name_);
+    }
+    return FileSystemWrapper::lock(handle);
+  }
+  int locks() const { return locks_; }
+
+ private:
+  std::string name_;
+  int times_;
+  int locks_ = 0;
+};
+
+}  // namespace
+
+// The lock holds the file that has the name once it is taken, opened as the
+// first was (a file opened to read stays one that is not written).
+TEST_F(FilesTest, TheLockHoldsTheFileThatHasTheNameAfterIt) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read only" : "read and write");
+    put("DATA.DAT", "OLD1");
+    auto posix = makePosixFileSystem();
+    RenamedBeforeTheLock racing(*posix, "DATA.DAT", 2);
+    ScopedServices services({.files = &racing});
+    RecordFile f(kSize);
+    f.assign("DATA.DAT");
+    if (readOnly) f.resetReadOnly();
+    else f.reset();
+    f.lock();
+    EXPECT_EQ(3, racing.locks()) << "locked again after each new file";
+    char r[kSize + 1] = {};
+    f.read(r);
+    EXPECT_STREQ("NEW2", r) << "the records of the file under the name";
+    if (readOnly) {
+      EXPECT_EQ(5, codeOf([&] { f.write("XXXX"); }));
+    } else {
+      f.seek(0);
+      f.write("MINE");
+    }
+    // Another copy that opens the name now is refused: the lock is on it.
+    RecordFile other(kSize);
+    other.assign("DATA.DAT");
+    other.resetReadOnly();
+    EXPECT_FALSE(other.tryLock());
+    other.close();
+    f.close();
+    EXPECT_EQ(readOnly ? "NEW2" : "MINE", get("DATA.DAT"));
+  }
+}
+
+// A name that never stops changing under the locks is given up with 5.
+TEST_F(FilesTest, ANameThatKeepsChangingUnderTheLockIsRefused) {
+  put("DATA.DAT", "OLD1");
+  auto posix = makePosixFileSystem();
+  RenamedBeforeTheLock racing(*posix, "DATA.DAT", 1000);
+  ScopedServices services({.files = &racing});
+  RecordFile f(kSize);
+  f.assign("DATA.DAT");
+  f.reset();
+  EXPECT_EQ(5, codeOf([&] { f.lock(); }));
+  EXPECT_LT(racing.locks(), 10) << "a bounded number of tries";
+}

@@ -92,6 +92,10 @@ class CallLog : public platform::FileSystemWrapper {
     calls.push_back("lock " + names_[h]);
     return target().lock(h);
   }
+  int isNamedBy(int h, const std::string& name, bool& named) override {
+    calls.push_back("name of " + names_[h]);
+    return target().isNamedBy(h, name, named);
+  }
   int freeSpace(const std::string& folder, uint64_t& bytes) override {
     calls.push_back("freeSpace");
     return target().freeSpace(folder, bytes);
@@ -246,6 +250,7 @@ struct Outcome {
   int calls = 0;           // file calls of the task, when it ran through
   std::string failedCall;
   bool askedAgain = false;  // for another diskette, its file not seen
+  bool turnedAway = false;  // the file open in another copy: the main menu back
 };
 
 class FaultMatrixTest : public HeadlessTest {
@@ -279,6 +284,9 @@ class FaultMatrixTest : public HeadlessTest {
       if (at(11, row, 8) == "WARNING!") return true;
     return false;
   }
+  bool openElsewhereShown() const {
+    return at(11, 11, 59).find(" is open in another copy of the program.") != std::string::npos;
+  }
   bool anotherDiskAsked() const {
     for (int row = 6; row <= 20; ++row)
       if (at(11, row, 39) == " Insert new disk or press ESC to abort.") return true;
@@ -307,6 +315,11 @@ class FaultMatrixTest : public HeadlessTest {
         typeAll(task.toMenu);
         leave();
       });
+      return;
+    }
+    if (openElsewhereShown()) {  // a lock refused: as if another copy held the file
+      out.turnedAway = true;
+      typeAll({' ', kEsc, 'y'});
       return;
     }
     if (at(17, 11, 33) == "Is this person a new user ? (Y/N)") {  // the player's file was not seen
@@ -417,6 +430,9 @@ TEST_F(FaultMatrixTest, EveryCallOfEveryTaskFailedInTurn) {
         if (out.reported) {
           EXPECT_TRUE(fault.codes.count(out.code)) << "reported with code " << out.code;
           EXPECT_TRUE(out.restarted) << "the module afresh after the report";
+        } else if (out.turnedAway) {
+          EXPECT_EQ(EACCES, fault.err) << "only a lock another copy holds turns the user away";
+          EXPECT_EQ(0, out.failedCall.rfind("lock ", 0)) << "turned away by another call than the lock";
         } else {
           EXPECT_TRUE(testsQuietly(out.failedCall)) << "a failure that went unreported";
         }

@@ -457,6 +457,7 @@ struct RemovalLog : platform::FileSystemWrapper {
   int replace(const std::string& f, const std::string& t) override { return note(false, target().replace(f, t)); }
   int freeSpace(const std::string& f, uint64_t& b) override { return note(false, target().freeSpace(f, b)); }
   int lock(int h) override { return note(false, target().lock(h)); }
+  int isNamedBy(int h, const std::string& n, bool& named) override { return note(false, target().isNamedBy(h, n, named)); }
 };
 
 // The sort's rewrite in the fault matrix: every file call of a run that pages
