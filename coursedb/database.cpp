@@ -24,15 +24,17 @@ platform::RecordFile& assignDatabaseFile() {
 }
 }  // namespace
 
-void openDatabaseFile() {
+bool openDatabaseFile() {
   platform::RecordFile& file = assignDatabaseFile();
   // Created only where there is no such file: one that is there but cannot
   // be opened (forbidden, a disk error) is reported, never emptied.
   platform::openOrCreate(file, {});
   // Held while the module has the file open: a second copy of the program
-  // on the same folder is refused (5) instead of writing over this one's
+  // on the same folder is turned away instead of writing over this one's
   // records. Closing the file releases it.
-  file.lock();
+  if (file.tryLock()) return true;
+  closeDatabaseFile();
+  return false;
 }
 
 void reopenDatabaseFile() {

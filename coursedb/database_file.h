@@ -19,7 +19,9 @@ std::span<uint8_t> currentRecordBytes();
 // The database file. Records are numbered from 1; position p (0-based)
 // selects record p + 1 and position = count the end. After reading or
 // writing record n the position is n.
-void openDatabaseFile();   // opens the profile's file, or creates it empty
+// Opens the profile's file, or creates it empty, and locks it; false, the
+// file closed, when another copy of the program holds it.
+bool openDatabaseFile();
 void closeDatabaseFile();
 // Opens the profile's file again after it was closed (2 when it is gone).
 void reopenDatabaseFile();

@@ -8,7 +8,9 @@
 
 // The module: start-up, the menu loop, and the end once leaving is confirmed.
 void runDatabaseModule(const DatabaseProfile& profile);
-void startDatabaseModule(const DatabaseProfile& profile);
+// False when the database is open in another copy of the program: nothing
+// of the module's screen drawn, its file closed.
+bool startDatabaseModule(const DatabaseProfile& profile);
 void drawDatabaseFrame();
 // The module as the active screen: its colours, clock, field length, colour
 // dialog labels (for its left and right windows) and redraw.

@@ -8,6 +8,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -101,7 +102,7 @@ void activateDatabaseScreen() {
   });
 }
 
-void startDatabaseModule(const DatabaseProfile& profile) {
+bool startDatabaseModule(const DatabaseProfile& profile) {
   DatabaseModuleState& s = databaseState();
   s = DatabaseModuleState{};
   s.profile = &profile;
@@ -114,9 +115,10 @@ void startDatabaseModule(const DatabaseProfile& profile) {
   s.menuSelection = 1;
   s.colors.screenTitle = profile.title;
   setModuleColorDefaults(s.colors);
-  openDatabaseFile();
+  if (!openDatabaseFile()) return false;
   loadColorScheme();
   s.colors.screenTitle = profile.title;
+  return true;
 }
 
 void drawDatabaseFrame() {
@@ -182,7 +184,11 @@ void showDatabaseStatus() {
 }
 
 void runDatabaseModule(const DatabaseProfile& profile) {
-  startDatabaseModule(profile);
+  // Back to the main menu: the other copy has the records.
+  if (!startDatabaseModule(profile)) {
+    showFileOpenElsewhere(profile.fileName);
+    return;
+  }
   DatabaseModuleState& s = databaseState();
   homeAndClear();
   crt::textBackground(0);

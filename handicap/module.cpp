@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -42,8 +43,12 @@ void activateHandicapScreen() {
 }
 
 void runHandicapModule() {
-  identifyPlayer();
   HandicapModuleState& s = handicapState();
+  // Back to the main menu: the other copy has the player's rounds.
+  if (!identifyPlayer()) {
+    showFileOpenElsewhere(s.playerFileName);
+    return;
+  }
   homeAndClear();
   crt::textBackground(0);
   drawScreenFrame();

@@ -67,7 +67,7 @@ HandicapModuleState& handicapState() {
 
 std::string handicapTitle() { return ("Handicap For: " + handicapState().playerName).substr(0, kNameCapacity); }
 
-void identifyPlayer() {
+bool identifyPlayer() {
   HandicapModuleState& s = handicapState();
   s = HandicapModuleState{};
   s.clockOn = true;
@@ -83,11 +83,12 @@ void identifyPlayer() {
   applyFileName();
   while (!playerFileExists(s.playerFileName))
     if (offerNewUser()) break;
-  openPlayerFile();
+  if (!openPlayerFile()) return false;
   // A colour dialog run by the load (no colour file yet) saves this title.
   s.colors.screenTitle = handicapTitle();
   loadColorScheme();
   s.colors.screenTitle = handicapTitle();
+  return true;
 }
 
 void askPlayerName() {
@@ -122,15 +123,17 @@ void createPlayerFile() {
   file.close();
 }
 
-void openPlayerFile() {
+bool openPlayerFile() {
   HandicapModuleState& s = handicapState();
   if (!playerFileExists(s.playerFileName)) createPlayerFile();
   s.playerFile = std::make_unique<platform::RecordFile>(kSlotSize);
   s.playerFile->assign(s.playerFileName);
   s.playerFile->reset();
   // Held while the module has the file open, released with its close: a
-  // second copy of the program on the same player is refused (5).
-  s.playerFile->lock();
+  // second copy of the program on the same player is turned away.
+  if (s.playerFile->tryLock()) return true;
+  closePlayerFile();
+  return false;
 }
 
 void closePlayerFile() {

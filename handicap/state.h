@@ -30,11 +30,13 @@ void activateHandicapScreen();
 std::string handicapTitle();
 
 // Player identification and the player file.
-void identifyPlayer();
+// False, the player's file closed, when another copy of the program has it
+// open.
+bool identifyPlayer();
 void askPlayerName();
 bool playerFileExists(const std::string& name);
 void createPlayerFile();
-void openPlayerFile();
+bool openPlayerFile();  // false, the file closed, when another copy holds it
 void closePlayerFile();
 // Closed and opened again for update, so that what was written is on disk.
 void reopenPlayerFile();

@@ -34,6 +34,18 @@ void showTimedMessage(std::string_view text) {
   showTimedMessage(WindowRect{20, 10, 60, 13}, c.messageFrame, c.messageBackground, text);
 }
 
+void showFileOpenElsewhere(std::string_view fileName) {
+  openMessageWindow(10, 9, 70, 13);
+  ringBell();
+  crt::writeln();
+  crt::write(" ");
+  crt::write(fileName);
+  crt::writeln(" is open in another copy of the program.");
+  crt::write(" Press any key...");
+  crt::readWholeKey();
+  closeWindow();
+}
+
 bool readYesOrNoQuietly() { return readChoiceQuietly("YN") == 'Y'; }
 
 bool readYesOrNoWithBell() {

@@ -23,6 +23,11 @@ void showTimedMessage(const WindowRect& rect, int frameColor, int background, st
 // The same in a message window at (20, 10, 60, 13).
 void showTimedMessage(std::string_view text);
 
+// Rings the bell and says in a message window at (10, 9, 70, 13) that the
+// named file is open in another copy of the program, until a key is
+// pressed; the window is closed again.
+void showFileOpenElsewhere(std::string_view fileName);
+
 // Reads keys until one is Y or N, in either case; other keys are ignored
 // without a sound; nothing is echoed. True for Y.
 bool readYesOrNoQuietly();

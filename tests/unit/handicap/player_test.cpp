@@ -99,19 +99,16 @@ TEST_F(HandicapTest, APlayerFileIsLockedWhileOpen) {
   closePlayerFile();
   EXPECT_EQ(0, lockCode()) << "released with the close";
 
-  // The other way round: the file another copy holds is refused here.
+  // The other way round: the file another copy holds is turned away here,
+  // and left closed.
   platform::RecordFile other(15);
   other.assign("JOHNSMIT.dat");
   other.reset();
   other.lock();
   m.keys("John Smith");
   m.key(kEnter);
-  try {
-    identifyPlayer();
-    ADD_FAILURE() << "opened a player file another copy has open";
-  } catch (const platform::RunTimeError& e) {
-    EXPECT_EQ(5, e.code);
-  }
+  EXPECT_FALSE(identifyPlayer()) << "opened a player file another copy has open";
+  EXPECT_FALSE(handicapState().playerFile && handicapState().playerFile->isOpen());
   EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
 }
 

@@ -111,31 +111,58 @@ TEST_F(ModuleRecoveryTest, FullDiskWhileShrinkingIsReportedAndTheDatabaseKept) {
   EXPECT_EQ(before, fileBytes("OVERVIEW.DAT"));
 }
 
-TEST_F(ModuleRecoveryTest, ADatabaseThatAnotherCopyHasOpenIsRefused) {
+// A module whose file another copy of the program has open says so, with
+// no report of an error, and a key brings the main menu back.
+TEST_F(ModuleRecoveryTest, AFileThatAnotherCopyHasOpenIsRefused) {
   writeRecords("OVERVIEW.DAT", std::vector<OverviewRecord>{overviewNamed("KEPT")});
-  const std::string before = fileBytes("OVERVIEW.DAT");
-  // The other copy of the program, in its module on the same database.
+  writeRecords("COURSE.DAT", std::vector<DirectoryRecord>{});
+  writeBytes("JOHNSMIT.dat", std::string(22 * 15, '\0'));
+  const struct {
+    const char* file;
+    int recordSize;
+    std::vector<int> keys;  // from the main menu into the module
+    const char* message;
+  } cases[] = {
+      {"OVERVIEW.DAT", 393, {kEnter}, " OVERVIEW.DAT is open in another copy of the program."},
+      {"COURSE.DAT", 249, {kDown, kEnter}, " COURSE.DAT is open in another copy of the program."},
+      {"JOHNSMIT.dat", 15, {kDown, kDown, kEnter, 'J', 'O', 'H', 'N', ' ', 'S', 'M', 'I', 'T', 'H', kEnter},
+       " JOHNSMIT.dat is open in another copy of the program."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = fileBytes(c.file);
+    // The other copy of the program, in its module on the same file.
+    platform::RecordFile other(c.recordSize);
+    other.assign(c.file);
+    other.reset();
+    other.lock();
+    mainState() = MainState{};
+    loadDefaults();
+    const int bellsBefore = m.bells();
+    type(c.keys);
+    m.pause([this, &c, bellsBefore] {
+      EXPECT_EQ(c.message, at(11, 11, static_cast<int>(strlen(c.message))));
+      EXPECT_EQ(" Press any key...", at(11, 12, 17));
+      EXPECT_NE(" Code    = 5", at(11, 12, 12)) << "no report of an error";
+      EXPECT_EQ(bellsBefore + 1, m.bells());
+    });
+    m.key(' ');
+    m.pause([this] {
+      EXPECT_EQ(0, mainState().currentModule);
+      EXPECT_EQ("Main Menu", at(34, 3, 9));
+    });
+    type({kEsc, 'y'});
+    runUnderRecovery();
+    EXPECT_TRUE(mainState().exitScreenShown);
+    EXPECT_EQ(before, fileBytes(c.file)) << "nothing written";
+    other.close();
+  }
+
   platform::RecordFile other(393);
   other.assign("OVERVIEW.DAT");
-  other.reset();
-  other.lock();
-  type({kEnter});
-  m.pause([this] { EXPECT_EQ(" Code    = 5", at(11, 12, 12)); });
-  // The restart finds it locked again; then the main menu is back.
-  type({kEnter});
-  m.pause([this] { EXPECT_EQ(" Code    = 5", at(11, 12, 12)); });
-  type({kEnter});
-  m.pause([this] {
-    EXPECT_EQ(0, mainState().currentModule);
-    EXPECT_EQ("Main Menu", at(34, 3, 9));
-  });
-  type({kEsc, 'y'});
-  runUnderRecovery();
-  EXPECT_EQ(before, fileBytes("OVERVIEW.DAT")) << "nothing written";
 
   // Once the other copy has closed the file, the module opens it and holds
   // the lock itself until it closes the file.
-  other.close();
   startModule(overviewProfile());
   platform::RecordFile second(393);
   second.assign("OVERVIEW.DAT");
