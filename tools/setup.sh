@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 # dpkg-dev works out the package's dependencies, lintian checks it. cairo
 # draws parvella-data's trend chart, in DejaVu Sans; nlohmann-json writes its
 # JSON; libxml2 reads the chart's SVG back in the tests. CLI11, nlohmann-json
-# and libcsv read parvella-data's arguments, JSON and CSV.
+# and libcsv read parvella-data's arguments, JSON and CSV. strace holds a
+# program's locks back in the end-to-end tests, so a race is met every time.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   libsixel-dev
@@ -30,6 +31,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   libfontconfig-dev
   libcli11-dev
   libcsv-dev
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do
