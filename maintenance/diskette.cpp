@@ -46,7 +46,9 @@ void createDisketteFile(DisketteCopy& copy, char drive, platform::Where w) {
   if (int err = platform::drives().checkWritable(drive)) raiseFor(err, w);
   // Finishing the file would put it in place of the database.
   if (isDatabaseFile(path)) platform::raiseRunTimeError(5, w);
-  copy.replacement.emplace(path, platform::workNameFor(activeProfile().fileName));
+  // A link under the diskette file's name is replaced, never written
+  // through: it could lead to any file the user can write.
+  copy.replacement.emplace(path, platform::workNameFor(activeProfile().fileName), platform::Links::Replaced);
   copy.file.assign(copy.replacement->workFile());
   copy.file.setWriteBehind(true);  // written from start to end in one go
   copy.file.rewrite(w);
@@ -62,9 +64,11 @@ void finishDisketteFile(DisketteCopy& copy, platform::Where w) {
 // 0 also when the old file cannot be seen or read: that only counts less
 // space as free, so a diskette is at worst called full too soon, never
 // written past its room; the drive's own failures show at the file's writes.
+// A link's file is not the drive's to reclaim (nor to empty).
 uint64_t disketteFileBytes(char drive) {
   std::string path;
   if (disketteFilePath(drive, path) != 0) return 0;
+  if (platform::linkTarget(path) != path) return 0;
   try {
     platform::RecordFile old(1);
     old.assign(path);

@@ -111,7 +111,11 @@ WorkFileGuard::~WorkFileGuard() {
 }
 
 FileReplacement::FileReplacement(const std::string& file, const std::string& workName, Where w)
-    : target_(linkTarget(file)), guard_(workFileFor(file, target_, workName, WorkName::Fixed, w)) {}
+    : FileReplacement(file, workName, Links::Followed, w) {}
+
+FileReplacement::FileReplacement(const std::string& file, const std::string& workName, Links links, Where w)
+    : target_(links == Links::Followed ? linkTarget(file) : file),
+      guard_(workFileFor(file, target_, workName, WorkName::Fixed, w)) {}
 
 FileReplacement::FileReplacement(const std::string& file, WorkName naming, Where w)
     : target_(linkTarget(file)),

@@ -86,6 +86,11 @@ class WorkFileGuard {
   bool armed_ = true;
 };
 
+// Whether new content for a name that is a symbolic link replaces the file
+// the link leads to (a file the user keeps as a link), or the link itself
+// (a name on a drive, whose link may lead to any file the user can write).
+enum class Links { Followed, Replaced };
+
 // New content for the file `file`, written under the work name `workName`
 // (a name without a folder) in the folder of the file that `file` leads to,
 // then put in that file's place in one step. Where `file` is a link, the
@@ -96,6 +101,9 @@ class WorkFileGuard {
 class FileReplacement {
  public:
   FileReplacement(const std::string& file, const std::string& workName, Where w = Where::current());
+  // The same, but where links are Replaced the new file takes `file`'s own
+  // name, in its folder, and nothing a link leads to is touched.
+  FileReplacement(const std::string& file, const std::string& workName, Links links, Where w = Where::current());
   // The work name that goes with the file replaced (workNameFor), or a
   // unique one.
   explicit FileReplacement(const std::string& file, WorkName naming = WorkName::Fixed, Where w = Where::current());

@@ -347,9 +347,13 @@ TEST_F(FloppyTest, BackupThroughLinksOnTheDiskette) {
   term.type(" ");
   ASSERT_TRUE(term.waitFor([&] { return !term.hasText(11, 9, " Insert disk"); })) << term.dump();
   ASSERT_TRUE(term.waitQuiet(100, 2000));
-  EXPECT_TRUE(fs::is_symlink(diskA.path() + "/OVERVIEW.DAT"));
-  EXPECT_EQ(overviewRecords(4, 5), elsewhere.read("BACKUP.DAT"));
-  EXPECT_FALSE(fs::exists(elsewhere.path() + "/OVERVIEW.$$$"));
+  // A diskette's file that is a link is replaced, never written through:
+  // the link may lead to any file the user can write.
+  EXPECT_FALSE(fs::is_symlink(diskA.path() + "/OVERVIEW.DAT")) << "the link itself replaced";
+  EXPECT_EQ(overviewRecords(4, 5), diskA.read("OVERVIEW.DAT"));
+  EXPECT_EQ(overviewRecords(1, 3), elsewhere.read("BACKUP.DAT")) << "the file the link led to untouched";
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()))
+      << "VICTIM and BACKUP.DAT, no work file";
   EXPECT_EQ(1, std::distance(fs::directory_iterator(diskA.path()), fs::directory_iterator()));
 }
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "coursedb_fixture.h"
 #include "maintenance/floppy.h"
@@ -153,6 +155,38 @@ TEST_F(FloppyTest, BackedUpOverTwoDiskettesAndRestoredAnew) {
     other.reset();
     EXPECT_THROW(other.lock(), platform::RunTimeError) << "the database made anew is held as before";
     other.close();
+    closeDatabaseFile();
+    fs::remove_all("diskA");
+    fs::create_directory("diskA");
+  }
+}
+
+// A diskette's file that is a link to a file elsewhere, as anyone who can
+// write the diskette may plant it: the backup puts a plain file in the
+// link's place on the drive and leaves the file elsewhere as it was, on a
+// drive of a known capacity and on one whose free space is asked.
+TEST_F(FloppyTest, ABackupReplacesALinkOnTheDisketteAndNotWhatItLeadsTo) {
+  const std::string elsewhere = (fs::current_path() / "elsewhere").string();
+  fs::create_directory(elsewhere);
+  for (const std::optional<uint64_t> capacity : {std::optional<uint64_t>(1457664), std::optional<uint64_t>()}) {
+    SCOPED_TRACE(capacity ? "a known capacity" : "the file system's free space");
+    const std::string victim = elsewhere + "/PRECIOUS";
+    writeBytes(victim, "the user's own file");
+    fs::create_symlink(victim, "diskA/OVERVIEW.DAT");
+    mapA(capacity);
+    const std::string database = records(overviewProfile(), 1, 3);
+    start(overviewProfile(), database);
+    m.keys("ta ");
+    EXPECT_TRUE(runUntilIdle(floppyTransfer));
+    EXPECT_EQ("the user's own file", fileBytes(victim));
+    EXPECT_FALSE(fs::is_symlink("diskA/OVERVIEW.DAT")) << "the link itself replaced";
+    EXPECT_TRUE(fs::is_regular_file("diskA/OVERVIEW.DAT"));
+    EXPECT_EQ(database, onA(overviewProfile()));
+    EXPECT_EQ(std::vector<std::string>{"PRECIOUS"}, [&] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(elsewhere)) names.push_back(e.path().filename().string());
+      return names;
+    }()) << "no work file beside the link's target";
     closeDatabaseFile();
     fs::remove_all("diskA");
     fs::create_directory("diskA");

@@ -513,7 +513,9 @@ TEST_F(LinkedFilesTest, NoTaskWritesThroughALinkUnderAWorkName) {
 // Every file a task keeps (a database, the colour file, the player's file,
 // a diskette file) kept by the user as a link to a file outside the data
 // folder: after the task it is still that link, the file it leads to holds
-// what the task leaves, and no work file is left beside it.
+// what the task leaves, and no work file is left beside it. A diskette's
+// file that a backup writes is the exception: the link itself is replaced
+// by the new file, and the file it led to stays as it was.
 TEST_F(LinkedFilesTest, AFileKeptAsALinkStaysALink) {
   for (const Task& task : tasks()) {
     SCOPED_TRACE(task.name);
@@ -534,7 +536,9 @@ TEST_F(LinkedFilesTest, AFileKeptAsALinkStaysALink) {
       });
       EXPECT_TRUE(out.finished);
       EXPECT_FALSE(out.reported);
-      EXPECT_TRUE(std::filesystem::is_symlink(name)) << "the link stays a link";
+      const bool backedUpOnto = name.rfind("disk", 0) == 0 && std::string(task.name).rfind("backup", 0) == 0;
+      EXPECT_EQ(!backedUpOnto, std::filesystem::is_symlink(name)) << "a link stays a link but on a diskette written";
+      if (backedUpOnto) EXPECT_EQ(bytes, fileBytes(target)) << "the file a diskette's link led to untouched";
       EXPECT_EQ("", differing(whole, keptFiles(task))) << "the files differ from the task's own";
       EXPECT_EQ(outsideNames(), std::vector<std::string>{flat}) << "no work file left beside the target";
       std::filesystem::remove(target);
