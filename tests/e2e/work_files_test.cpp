@@ -188,6 +188,56 @@ void WorkFilesTest::shrinkAndSaveColours(bool keptAsLinks) {
       EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
 }
 
+// F5 and F6 in parvella's overview module on OVERVIEW.DAT kept as a link
+// to a file in another folder, where the user keeps files of their own
+// named OVERVIEW.$$$ and SCATCH.DAT beside it: the sort and the shrink
+// write beside the file the link leads to under names of their own, and
+// the user's files are there afterwards as they were.
+TEST_F(WorkFilesTest, SortAndShrinkKeepTheUsersFilesBesideALinksTarget) {
+  const std::string deleted = [] {
+    std::string r(393, '\0');
+    for (size_t offset : {0, 51, 64, 129, 195, 261, 327}) {
+      r[offset] = 1;
+      r[offset + 1] = ' ';
+    }
+    return r;
+  }();
+  outside.write("REAL.DAT", overviewRecord("Pine", 1) + deleted + overviewRecord("Aspen", 2));
+  outside.write("OVERVIEW.$$$", "the user's notes");
+  outside.write("SCATCH.DAT", "the user's scratch pad");
+  fs::create_symlink(outside.path() + "/REAL.DAT", dir.path() + "/OVERVIEW.DAT");
+  startAtMainMenu();
+  term.enter();
+  ASSERT_TRUE(waitText(7, 7, "Number of records =    3")) << term.dump();
+
+  term.functionKey(5);
+  ASSERT_TRUE(waitText(21, 11, "Sort? (Y/N) ")) << term.dump();
+  term.type("y");
+  const std::string sorted = deleted + overviewRecord("Aspen", 2) + overviewRecord("Pine", 1);
+  ASSERT_TRUE(term.waitFor([&] { return outside.read("REAL.DAT") == sorted; }, 10000)) << term.dump();
+  ASSERT_TRUE(term.waitFor([&] { return !term.hasText(21, 11, "Sort?"); }, 5000)) << term.dump();
+  ASSERT_TRUE(term.waitQuiet(150, 3000));
+  EXPECT_EQ("the user's notes", outside.read("OVERVIEW.$$$")) << "kept through F5";
+  EXPECT_EQ("the user's scratch pad", outside.read("SCATCH.DAT"));
+
+  term.functionKey(6);
+  ASSERT_TRUE(waitText(11, 12, " Do you want to dump deleted records? (Y/N) ")) << term.dump();
+  term.type("y");
+  ASSERT_TRUE(waitText(11, 14, " Press any key...")) << term.dump();
+  EXPECT_TRUE(term.hasText(11, 13, " Number of records deleted =    1")) << term.dump();
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    2"); })) << term.dump();
+  leaveModule();
+
+  EXPECT_TRUE(fs::is_symlink(dir.path() + "/OVERVIEW.DAT"));
+  EXPECT_EQ(overviewRecord("Aspen", 2) + overviewRecord("Pine", 1), outside.read("REAL.DAT"));
+  EXPECT_EQ("the user's notes", outside.read("OVERVIEW.$$$")) << "kept through F5 and F6";
+  EXPECT_EQ("the user's scratch pad", outside.read("SCATCH.DAT")) << "kept through F6";
+  EXPECT_EQ((std::vector<std::string>{"OVERVIEW.$$$", "REAL.DAT", "SCATCH.DAT"}), namesIn(outside.path()))
+      << "no work file left beside the target";
+  EXPECT_EQ((std::vector<std::string>{"OVERVIEW.DAT", "PARVELLA.CNF"}), namesIn(dir.path()));
+}
+
 TEST_F(WorkFilesTest, ShrinkAndColourSaveWithLinksUnderTheWorkNames) { shrinkAndSaveColours(false); }
 TEST_F(WorkFilesTest, ShrinkAndColourSaveOnFilesKeptAsLinks) { shrinkAndSaveColours(true); }
 
