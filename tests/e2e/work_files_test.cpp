@@ -183,9 +183,9 @@ void WorkFilesTest::shrinkAndSaveColours(bool keptAsLinks) {
       keptAsLinks ? std::vector<std::string>{"COURSE.DAT", "CRATCH.DAT", "PARVELLA.$$$", "PARVELLA.CNF", "VICTIM"}
                   : std::vector<std::string>{"VICTIM"};
   EXPECT_EQ(outsideNames, namesIn(outside.path()));
-  if (keptAsLinks)
-    for (const char* name : {"CRATCH.DAT", "PARVELLA.$$$"})
-      EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
+  if (keptAsLinks) {
+    for (const char* name : {"CRATCH.DAT", "PARVELLA.$$$"}) EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
+  }
 }
 
 // F5 and F6 in parvella's overview module on OVERVIEW.DAT kept as a link
