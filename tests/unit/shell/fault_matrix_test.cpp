@@ -538,7 +538,9 @@ TEST_F(LinkedFilesTest, AFileKeptAsALinkStaysALink) {
       EXPECT_FALSE(out.reported);
       const bool backedUpOnto = name.rfind("disk", 0) == 0 && std::string(task.name).rfind("backup", 0) == 0;
       EXPECT_EQ(!backedUpOnto, std::filesystem::is_symlink(name)) << "a link stays a link but on a diskette written";
-      if (backedUpOnto) EXPECT_EQ(bytes, fileBytes(target)) << "the file a diskette's link led to untouched";
+      if (backedUpOnto) {
+        EXPECT_EQ(bytes, fileBytes(target)) << "the file a diskette's link led to untouched";
+      }
       EXPECT_EQ("", differing(whole, keptFiles(task))) << "the files differ from the task's own";
       EXPECT_EQ(outsideNames(), std::vector<std::string>{flat}) << "no work file left beside the target";
       std::filesystem::remove(target);
