@@ -14,12 +14,16 @@ namespace {
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kAccessDenied = 5;
 
-void lockOrFail(platform::RecordFile& file, const std::string& path) {
+// A file held elsewhere ends a command that would replace it; one that
+// only reads goes on, the file read as it stands.
+void lockFor(HeldFile::Use use, platform::RecordFile& file, const std::string& path) {
   try {
     file.lock();
   } catch (const platform::RunTimeError& e) {
     if (e.code != kAccessDenied) throw;
-    throw CommandFailure{kExitLocked, path + ": open in Parvella or a sort program; close it there and try again"};
+    if (use == HeldFile::Use::Write)
+      throw CommandFailure{kExitLocked, path + ": open in Parvella or a sort program; close it there and try again"};
+    std::cerr << "parvella-data: " << path << ": open in Parvella or a sort program; read as it stands on the disk\n";
   }
 }
 
@@ -36,17 +40,22 @@ void failOnFile(const std::string& path, uint16_t code) {
 
 // Only a file that is not there counts as missing: one that could not be
 // opened for another reason (forbidden, a failing disk) ends the command
-// instead of being taken as empty and written over.
-HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing) : path_(path), file_(recordSize) {
+// instead of being taken as empty and written over. A file to be replaced
+// is opened for writing, as the program opens a database, so that one the
+// user may not write is refused before anything is done.
+HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing, Use use)
+    : path_(path), file_(recordSize) {
   onFile(path, [&] {
     file_.assign(path);
     try {
-      file_.resetReadOnly();
+      if (use == Use::Write) file_.reset();
+      else file_.resetReadOnly();
     } catch (const platform::RunTimeError& e) {
       if (mayBeMissing && e.code == kFileNotFound) return;
       throw;
     }
-    lockOrFail(file_, path);
+    if (use == Use::Write && platform::writeProtected(path)) platform::raiseRunTimeError(kAccessDenied);
+    lockFor(use, file_, path);
   });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The files the command reads and writes, every call through the platform's
 // file system. A failure ends the command with the file's name and the
-// run-time error's message (exit code 3); a database or player file that
-// Parvella or a sort program holds open ends it with exit code 5.
+// run-time error's message (exit code 3). A database or player file that
+// Parvella or a sort program holds open ends an import with exit code 5;
+// a command that only reads reads it all the same, and says so.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,8 +19,17 @@ namespace datatool {
 // that neither Parvella nor a sort program opens it meanwhile.
 class HeldFile {
  public:
+  enum class Use {
+    // Only read: a file Parvella or a sort program holds is read as it
+    // stands, with a line on standard error that it is open there.
+    Read,
+    // Read and replaced: a file held elsewhere ends the command (exit code
+    // 5), and one the user may not write (run-time error 5, exit code 3),
+    // whoever runs the command: a file no one may write is kept as it is.
+    Write,
+  };
   // A missing file is held as missing when mayBeMissing, else an error.
-  HeldFile(const std::string& path, int recordSize, bool mayBeMissing);
+  HeldFile(const std::string& path, int recordSize, bool mayBeMissing, Use use = Use::Read);
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 
@@ -33,7 +43,8 @@ class HeldFile {
   // work name beside it, synced, and renamed over it in one step, so the
   // file is the old one or the new one at every moment. A file kept as a
   // link stays one, the file it leads to replaced (platform::FileReplacement).
-  // The work file is removed after a failure.
+  // The work file is removed after a failure. Only for a file held for
+  // writing (Use::Write).
   void replaceWith(std::span<const uint8_t> bytes);
 
  private:

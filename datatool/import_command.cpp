@@ -64,7 +64,7 @@ void importDatabase(const Target& target, const InputTable& table, const ImportO
   if (table.object) refuse(options.input, {"$: an object where an array of records belongs"});
   RecordsIn in = recordsFromTable(layout, table);
   if (!in.errors.empty()) refuse(options.input, in.errors);
-  HeldFile held(target.path, static_cast<int>(layout.size), true);
+  HeldFile held(target.path, static_cast<int>(layout.size), true, HeldFile::Use::Write);
   std::vector<uint8_t> bytes = options.add ? held.readAll() : std::vector<uint8_t>{};
   bytes.insert(bytes.end(), in.bytes.begin(), in.bytes.end());
   if (bytes.size() / layout.size > kMostRecords)
@@ -159,7 +159,7 @@ void importPlayer(const Target& target, InputTable table, const ImportOptions& o
   RecordsIn in = recordsFromTable(formats::scoreLayout(), table, "slot", table.json ? std::vector<std::string>{}
                                                                                      : headerColumns());
   if (!in.errors.empty()) refuse(options.input, in.errors);
-  HeldFile held(target.path, kSlotSize, true);
+  HeldFile held(target.path, kSlotSize, true, HeldFile::Use::Write);
   std::vector<uint8_t> old = options.add && held.exists() ? held.readAll() : std::vector<uint8_t>{};
   std::array<uint8_t, kPlayerFileBytes> bytes = newPlayerFileBytes();
   if (!old.empty()) {

@@ -199,6 +199,11 @@ class TextFile {
 // True when the file can be opened for reading and closed again; creates
 // and changes nothing, never raises.
 bool fileExists(const std::string& name);
+// True when no one may write the file: none of the write permissions of its
+// owner, its group and the others is set, as a file marked read-only is
+// kept from every program whoever runs it (the file a link leads to counts).
+// False when it cannot be found; never raises.
+bool writeProtected(const std::string& name);
 // Removes the file where it can and never raises: what is left of a file
 // that could not be finished, cleared away on the way to reporting why.
 void eraseFileQuietly(const std::string& name);

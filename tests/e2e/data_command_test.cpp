@@ -165,14 +165,50 @@ TEST(DataExport, AMissingFileGivesCode3) {
   expectOneLineError(data(dir, {"export", "directory"}), 3, "COURSE.DAT: File not found");
 }
 
-TEST(DataExport, AFileHeldOpenByParvellaGivesCode5) {
+// While Parvella or a sort program holds a file (their advisory lock), the
+// commands that only read it read it as it stands and say so on standard
+// error; an import is refused with 5 and changes nothing.
+TEST(DataCommandLine, AFileHeldOpenElsewhereIsReadButNotReplaced) {
   TempDir dir;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
+  std::string player;
+  for (int slot = 0; slot <= 20; ++slot)
+    player += text(slot == 1 ? "24/06/01" : slot == 0 ? "" : " ", 8) + int16(slot == 1 ? 90 : 0) +
+              int16(slot == 1 ? 72 : 0) + int16(slot == 1 ? 18 : 0);
+  dir.write("ANNAANNA.dat", player + std::string(9, '\0') + int16(2) + int16(2) + int16(2));
+  dir.write("in.csv", data(dir, {"export", "overview"}).out);
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+  } const readers[] = {
+      {{"export", "overview"}, "OVERVIEW.DAT"},
+      {{"export", "player", "Anna", "--format", "json"}, "ANNAANNA.dat"},
+      {{"check"}, "OVERVIEW.DAT"},
+      {{"handicap", "ANNAANNA.dat", "--json"}, "ANNAANNA.dat"},
+      {{"trend", "ANNAANNA.dat", "--output", "trend.svg"}, "ANNAANNA.dat"},
+  };
+  for (const Case& c : readers) {
+    SCOPED_TRACE(c.args[0] + " " + c.file);
+    const Outcome free = data(dir, c.args);
+    ASSERT_EQ(0, free.status) << free.err;
+    EXPECT_EQ("", free.err);
+    const int fd = open((dir.path() + "/" + c.file).c_str(), O_RDWR);
+    ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
+    const Outcome held = data(dir, c.args);
+    close(fd);
+    EXPECT_EQ(0, held.status) << held.err;
+    EXPECT_EQ(free.out, held.out);
+    EXPECT_EQ(std::string("parvella-data: ") + c.file +
+                  ": open in Parvella or a sort program; read as it stands on the disk\n",
+              held.err);
+  }
+  const std::string before = dir.read("OVERVIEW.DAT");
   const int fd = open((dir.path() + "/OVERVIEW.DAT").c_str(), O_RDWR);
   ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
-  expectOneLineError(data(dir, {"export", "overview"}), 5, "OVERVIEW.DAT: open in Parvella");
+  expectOneLineError(data(dir, {"import", "overview", "in.csv", "--add"}), 5, "OVERVIEW.DAT: open in Parvella");
   close(fd);
-  EXPECT_EQ(0, data(dir, {"export", "overview"}).status);
+  EXPECT_EQ(before, dir.read("OVERVIEW.DAT"));
+  EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
 }
 
 }  // namespace

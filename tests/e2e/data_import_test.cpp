@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,51 @@ TEST(DataImport, UsageLockAndMissingInput) {
   close(fd);
   EXPECT_EQ(old, dir.read("OVERVIEW.DAT"));
   EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
+}
+
+// A database or player file no one may write (mode 444) is kept as it is,
+// whoever runs the import: the run-time error the program gives for it (5),
+// exit code 3, no work file, the file still read-only. Kept as a link, the
+// file the link leads to decides.
+TEST(DataImport, AWriteProtectedFileIsNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(0, mkdir((dir.path() + "/real").c_str(), 0755));
+  dir.write("OVERVIEW.DAT", text("Old", 50) + std::string(342, '\0'));
+  dir.write("real/COURSES.DAT", std::string(249, '\0'));
+  ASSERT_EQ(0, symlink("real/COURSES.DAT", (dir.path() + "/COURSE.DAT").c_str()));
+  dir.write("ANNAANNA.dat", wrappedPlayerFile());
+  dir.write("in.csv", kHeader + "\n" + row("New"));
+  dir.write("rounds.json", "[{\"round_date\": \"24/06/01\", \"score\": 90, \"course_rating\": 72}]");
+  dir.write("cards.json", "[]");
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;  // as named
+    const char* bytes;  // the file whose bytes stay
+  } const cases[] = {
+      {{"import", "overview", "in.csv", "--replace"}, "OVERVIEW.DAT", "OVERVIEW.DAT"},
+      {{"import", "overview", "in.csv", "--add"}, "OVERVIEW.DAT", "OVERVIEW.DAT"},
+      {{"import", "directory", "cards.json", "--replace"}, "COURSE.DAT", "real/COURSES.DAT"},
+      {{"import", "player", "rounds.json", "--add", "--to", "Anna"}, "ANNAANNA.dat", "ANNAANNA.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    const std::string before = dir.read(c.bytes);
+    ASSERT_EQ(0, chmod((dir.path() + "/" + c.bytes).c_str(), 0444));
+    const Outcome o = data(dir, c.args);
+    EXPECT_EQ(3, o.status) << o.err;
+    EXPECT_EQ(std::string("parvella-data: ") + c.file + ": File access denied (run-time error 5)\n", o.err);
+    EXPECT_EQ(before, dir.read(c.bytes));
+    struct stat st {};
+    ASSERT_EQ(0, stat((dir.path() + "/" + c.bytes).c_str(), &st));
+    EXPECT_EQ(0444u, st.st_mode & 0777);
+    for (const char* folder : {"", "/real"})
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path() + folder))
+        EXPECT_FALSE(entry.path().extension() == ".$$$") << entry.path() << " left behind";
+    ASSERT_EQ(0, chmod((dir.path() + "/" + c.bytes).c_str(), 0644));
+    EXPECT_EQ(0, data(dir, c.args).status);
+    ASSERT_EQ(0, chmod((dir.path() + "/" + c.bytes).c_str(), 0644));
+    dir.write(c.bytes, before);
+  }
 }
 
 TEST(DataImport, ADatabaseKeptAsALinkStaysALink) {

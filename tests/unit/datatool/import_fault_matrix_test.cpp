@@ -170,4 +170,34 @@ TEST_F(ImportFaultMatrixTest, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
   }
 }
 
+// A file the user may not write (refused for writing, as the system refuses
+// a plain user a file of mode 444) is not replaced by the import, though the
+// folder would take the new file: run-time error 5, the file as it was.
+TEST_F(ImportFaultMatrixTest, AFileTheUserMayNotWriteIsKept) {
+  class Forbidden : public platform::FileSystemWrapper {
+   public:
+    Forbidden(platform::FileSystem& inner, std::string name) : FileSystemWrapper(inner), name_(std::move(name)) {}
+    int open(const std::string& name, Mode mode, int& handle) override {
+      if (name == name_ && mode == Mode::ReadWrite) return EACCES;
+      return FileSystemWrapper::open(name, mode, handle);
+    }
+
+   private:
+    std::string name_;
+  };
+  for (const Task& task : tasks()) {
+    if (!task.before) continue;
+    SCOPED_TRACE(task.name);
+    Forbidden forbidden(*faulty, (dir / task.target).string());
+    platform::ScopedServices refusing(platform::Services{.files = &forbidden});
+    EXPECT_EQ(datatool::kExitFileError, run(task, 0, kFaults[0]));
+    EXPECT_EQ("parvella-data: " + (dir / task.target).string() + ": File access denied (run-time error 5)\n", errors);
+    EXPECT_EQ(task.before, bytesOf(dir / task.target));
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == task.target || name == task.input) << name << " left behind";
+    }
+  }
+}
+
 }  // namespace
