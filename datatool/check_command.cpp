@@ -12,6 +12,7 @@
 #include "formats/field_value.h"
 #include "formats/player_file.h"
 #include "formats/real6.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace datatool {
@@ -136,9 +137,22 @@ void checkHelpFile(const std::string& name, const std::string& path, CheckRun& r
   run.counts.push_back(name + ": " + counted(lines, "line"));
 }
 
+// A plain file of the folder read whole: anything else under its name (a
+// FIFO, a device) is refused, never waited on.
+std::string wholeFile(const std::string& path) {
+  return onFile(path, [&] {
+    platform::RecordFile file(1);
+    file.assign(path);
+    file.resetReadOnly();
+    std::string text(static_cast<size_t>(file.size()), '\0');
+    for (char& c : text) file.read(&c);
+    return text;
+  });
+}
+
 // The colour file: a title, then fourteen whole numbers, one a line.
 void checkColourFile(const std::string& name, const std::string& path, CheckRun& run) {
-  const std::string text = onFile(path, [&] { return readInputFile(path); });
+  const std::string text = wholeFile(path);
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size() && text[at] != 26;) {
     size_t end = text.find_first_of("\r\n\x1A", at);
@@ -171,13 +185,27 @@ bool isHelpFile(const std::string& name) {
 // file; the databases' names end in ".DAT".
 bool isPlayerFile(const std::string& name) { return name.ends_with(".dat") && name != "sort.dat"; }
 
-void checkFile(const Invocation& invocation, const std::string& name, CheckRun& run) {
-  const std::string path = dataPath(invocation, name);
+void checkNamedFile(const std::string& name, const std::string& path, CheckRun& run) {
   if (name == "OVERVIEW.DAT") checkDatabase(name, path, formats::overviewLayout(), run);
   else if (name == "COURSE.DAT") checkDatabase(name, path, formats::directoryLayout(), run);
   else if (name == "PARVELLA.CNF") checkColourFile(name, path, run);
   else if (isHelpFile(name)) checkHelpFile(name, path, run);
   else if (isPlayerFile(name)) checkPlayerFile(name, path, run);
+}
+
+// A file that cannot be read (forbidden, no plain file, a loop of links, a
+// failing disk) is a problem of its own, and the check goes on with the
+// rest; what it found in the file before is kept.
+void checkFile(const Invocation& invocation, const std::string& name, CheckRun& run) {
+  const std::string path = dataPath(invocation, name);
+  try {
+    checkNamedFile(name, path, run);
+  } catch (const CommandFailure& failure) {
+    std::string reason = failure.message;
+    if (reason.starts_with(path + ": ")) reason.erase(0, path.size() + 2);
+    run.problems.push_back(name + ": cannot be read: " + reason);
+    run.counts.push_back(name + ": not read");
+  }
 }
 
 void runCheck(Invocation& invocation, const std::string& folder) {

@@ -211,5 +211,35 @@ TEST(DataCommandLine, AFileHeldOpenElsewhereIsReadButNotReplaced) {
   EXPECT_FALSE(dir.exists("OVERVIEW.$$$"));
 }
 
+// check reads on past a file it cannot read (no plain file, a loop of
+// links, a folder, one it may not read): a problem line for it, the others
+// checked, exit 1. A FIFO under a data file's name is never waited on.
+TEST(DataCheck, AFileThatCannotBeReadIsAProblemAndTheCheckGoesOn) {
+  TempDir dir;
+  dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
+  ASSERT_EQ(0, mkfifo((dir.path() + "/PARVELLA.CNF").c_str(), 0644));
+  ASSERT_EQ(0, mkfifo((dir.path() + "/FIFOFIFO.dat").c_str(), 0644));
+  ASSERT_EQ(0, symlink("LOOPLOOP.dat", (dir.path() + "/LOOPLOOP.dat").c_str()));
+  ASSERT_EQ(0, mkdir((dir.path() + "/COURSE.DAT").c_str(), 0755));
+  dir.write("SHUTSHUT.dat", std::string(330, '\0'));
+  ASSERT_EQ(0, chmod((dir.path() + "/SHUTSHUT.dat").c_str(), 0));
+  const bool mayReadAll = geteuid() == 0;  // no permission keeps root out
+  const Outcome o = data(dir, {"check"});
+  EXPECT_EQ(1, o.status) << o.err;
+  EXPECT_EQ("", o.err);
+  for (const char* line : {
+           "OVERVIEW.DAT: 1 record, 0 deleted\n",
+           "COURSE.DAT: cannot be read: File access denied (run-time error 5)\n",
+           "FIFOFIFO.dat: cannot be read: File access denied (run-time error 5)\n",
+           "LOOPLOOP.dat: cannot be read: Path not found (run-time error 3)\n",
+           "PARVELLA.CNF: cannot be read: File access denied (run-time error 5)\n",
+       })
+    EXPECT_NE(std::string::npos, o.out.find(line)) << line << "\n" << o.out;
+  if (!mayReadAll) {
+    EXPECT_NE(std::string::npos, o.out.find("SHUTSHUT.dat: cannot be read: File access denied (run-time error 5)\n"))
+        << o.out;
+  }
+}
+
 }  // namespace
 }  // namespace e2e
