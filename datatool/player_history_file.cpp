@@ -29,7 +29,7 @@ PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::str
 }
 
 void addPlayerArgument(CLI::App& subcommand, std::string& nameOrFile) {
-  subcommand.add_option("player", nameOrFile, "The player's file (NAME.dat) or the player's name")
+  subcommand.add_option("player", nameOrFile, "The player's file (NAME.dat, or a path to it) or the player's name")
       ->type_name("NAME|FILE")
       ->required();
 }

@@ -22,17 +22,25 @@ std::string upperCaseLetters(std::string text) {
   return text;
 }
 
+// A name ending in ".dat" names the file: a file of the data folder, or,
+// with a "/" in it, the file at that path. Anything else is a player's
+// name.
 std::string playerFileName(const std::string& file) {
   if (file.empty()) throw CommandFailure{kExitUsage, "a player's file or name is needed (see parvella-data --help)"};
   if (endsWithDat(file)) {
-    if (!isDosFileName(file))
-      throw CommandFailure{kExitUsage, "\"" + file + "\" is not a file name of the data folder"};
+    if (!isDosFileName(file.substr(file.find_last_of('/') + 1)))
+      throw CommandFailure{kExitUsage, "\"" + file + "\" is not a player's file name"};
     return file;
   }
   const PlayerFileName derived = makePlayerFileName(upperCaseLetters(file));
   if (derived.fileName == "needname.dat" || !isDosFileName(derived.fileName))
     throw CommandFailure{kExitUsage, "\"" + file + "\" gives no player's file name"};
   return derived.fileName;
+}
+
+// An absolute path as it is; any other name from the data folder.
+std::string pathOf(const Invocation& invocation, const std::string& file) {
+  return file.front() == '/' ? file : dataPath(invocation, file);
 }
 
 }  // namespace
@@ -46,14 +54,14 @@ FileKind fileKindNamed(const std::string& name) {
 Target resolveTarget(const Invocation& invocation, FileKind kind, const std::string& file) {
   switch (kind) {
     case FileKind::Player: {
-      Target t{kind, dataPath(invocation, playerFileName(file)), std::nullopt};
+      Target t{kind, pathOf(invocation, playerFileName(file)), std::nullopt};
       if (!endsWithDat(file)) t.playerName = upperCaseLetters(file);
       return t;
     }
     case FileKind::Overview:
     case FileKind::Directory: {
       const std::string name = !file.empty() ? file : kind == FileKind::Overview ? "OVERVIEW.DAT" : "COURSE.DAT";
-      return {kind, name.front() == '/' ? name : dataPath(invocation, name), std::nullopt};
+      return {kind, pathOf(invocation, name), std::nullopt};
     }
   }
   return {kind, file, std::nullopt};

@@ -21,8 +21,10 @@ FileKind fileKindNamed(const std::string& name);
 inline const char* kFileKindNames[] = {"overview", "directory", "player"};
 
 // The database's file when `file` is empty (OVERVIEW.DAT, COURSE.DAT). A
-// player's file is named by its file name (ending in ".dat") or by the
-// player's name, which gives the file name as the program derives it.
+// player's file is named by its file name (ending in ".dat"), by a path to
+// it (a "/" in it; the file then stands in its own folder) or by the
+// player's name, which gives the file name as the program derives it. A
+// relative path is taken from the data folder, as every name is.
 Target resolveTarget(const Invocation& invocation, FileKind kind, const std::string& file);
 
 // The layout of the records: an overview, a directory entry, a player

@@ -73,7 +73,7 @@ TEST(DataCommandLine, UsageErrorsGiveOneLineAndCode2) {
   const std::vector<std::vector<std::string>> refused = {
       {}, {"frobnicate"}, {"export"}, {"export", "scores"}, {"export", "overview", "--format", "xml"},
       {"--data", "no-such-folder", "export", "overview"}, {"export", "overview", "--no-such-option"},
-      {"export", "player"}, {"export", "player", "   "}, {"export", "player", "../X.dat"}};
+      {"export", "player"}, {"export", "player", "   "}, {"export", "player", "../X*Y.dat"}};
   for (const auto& args : refused) {
     SCOPED_TRACE(args.empty() ? "(none)" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
     expectOneLineError(data(dir, args), 2, "");

@@ -128,6 +128,37 @@ TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
   }
 }
 
+// A player's file named by its path is read where it is, whatever the data
+// folder: relative to the data folder, absolute from anywhere.
+TEST_F(DataHistoryTest, APlayersFileNamedByItsPath) {
+  const std::string absolute = demo + "/" + kDemoPlayer;
+  const Outcome byName = inDemo({"handicap", kDemoPlayer, "--json"});
+  ASSERT_EQ(0, byName.status) << byName.err;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"handicap", absolute, "--json"}, {"--data", "/", "handicap", absolute, "--json"},
+           {"handicap", std::string("demo/") + kDemoPlayer, "--json"},
+           {"--data", "demo", "handicap", std::string("../demo/") + kDemoPlayer, "--json"}}) {
+    SCOPED_TRACE(args[args.size() - 2]);
+    const Outcome o = data(args);
+    ASSERT_EQ(0, o.status) << o.err;
+    nlohmann::json j = nlohmann::json::parse(o.out), expected = nlohmann::json::parse(byName.out);
+    j.erase("file");
+    expected.erase("file");
+    EXPECT_EQ(expected, j);
+  }
+  ASSERT_EQ(0, data({"trend", absolute, "--output", "by-path.svg"}).status);
+  EXPECT_EQ(0, dir.read("by-path.svg").compare(0, 5, "<?xml"));
+  const Outcome exported = data({"export", "player", absolute, "-o", "rounds.csv"});
+  ASSERT_EQ(0, exported.status) << exported.err;
+  EXPECT_EQ(0, data({"import", "player", "rounds.csv", "--replace", "--to", dir.path() + "/COPYCOPY.dat"}).status);
+  EXPECT_EQ(dir.read(std::string("demo/") + kDemoPlayer), dir.read("COPYCOPY.dat"));
+  EXPECT_FALSE(dir.exists("COPYCOPY.$$$"));
+  const Outcome missing = data({"handicap", dir.path() + "/NOSUCH.dat"});
+  EXPECT_EQ(3, missing.status);
+  EXPECT_EQ("parvella-data: " + dir.path() + "/NOSUCH.dat: File not found (run-time error 2)\n", missing.err);
+  EXPECT_EQ(2, data({"handicap", "demo/A:B.dat"}).status);
+}
+
 TEST_F(DataHistoryTest, ADamagedFileEndsWithTheModulesErrorAndWritesNothing) {
   std::string bytes = dir.read("demo/DAVIOKAF.dat");
   bytes[21 * 15 + 9] = 0;  // nextSlot 0
