@@ -18,7 +18,7 @@ struct HandicapOptions {
 
 void runHandicap(const Invocation& invocation, const HandicapOptions& options) {
   const PlayerHistoryFile file = readPlayerHistory(invocation, options.player);
-  if (file.history.rounds.empty()) {
+  if (file.history.rounds.empty() && !options.json) {
     std::cout << noRoundNotice() << "\n";
     return;
   }

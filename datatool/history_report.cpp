@@ -83,13 +83,16 @@ nlohmann::ordered_json historyJson(const HistoryOwner& owner, const PlayerHistor
                              {"differential", r.differential}});
   out["used"] = nlohmann::ordered_json::array();
   for (const HistoryRound& r : h.used) out["used"].push_back(r.differential);
-  out["handicap"] = h.handicap;
-  out["fewer_than_five"] = h.fewerThanFive;
-  out["average_score"] = twoPlaces(h.statistics.averageScore);
-  out["average_differential"] = twoPlaces(h.statistics.averageDifferential);
-  out["best_differential"] = h.statistics.bestDifferential;
-  out["worst_differential"] = h.statistics.worstDifferential;
-  out["last5_average"] = twoPlaces(h.statistics.last5Average);
+  // Without a round there is no handicap and no statistic: each is null.
+  const bool none = h.rounds.empty();
+  auto orNull = [none](auto value) { return none ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value); };
+  out["handicap"] = orNull(h.handicap);
+  out["fewer_than_five"] = none || h.fewerThanFive;
+  out["average_score"] = orNull(twoPlaces(h.statistics.averageScore));
+  out["average_differential"] = orNull(twoPlaces(h.statistics.averageDifferential));
+  out["best_differential"] = orNull(h.statistics.bestDifferential);
+  out["worst_differential"] = orNull(h.statistics.worstDifferential);
+  out["last5_average"] = orNull(twoPlaces(h.statistics.last5Average));
   out["whs_style_index"] = h.indexTenths ? nlohmann::ordered_json(*h.indexTenths / 10.0) : nlohmann::ordered_json(nullptr);
   return out;
 }

@@ -37,6 +37,8 @@ void runTrend(const Invocation& invocation, const TrendOptions& options) {
   if (!options.output.empty() && !png && !svg)
     throw CommandFailure{kExitUsage, "--output: the file's name must end in .png or .svg"};
   const PlayerHistoryFile file = readPlayerHistory(invocation, options.player);
+  if (file.history.rounds.empty() && !options.output.empty())
+    throw CommandFailure{kExitUsage, file.owner.fileName + ": no rounds stored, so no chart; nothing was written"};
   if (file.history.rounds.empty()) {
     std::cout << noRoundNotice() << "\n";
     return;

@@ -126,6 +126,23 @@ TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
               o.out)
         << command;
   }
+  // Asked for JSON, a script gets JSON: the object with no round and no
+  // handicap.
+  const Outcome json = inDemo({"handicap", "NEWWNEWW.dat", "--json"});
+  ASSERT_EQ(0, json.status) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(j["rounds"].is_array() && j["rounds"].empty()) << json.out;
+  EXPECT_TRUE(j["handicap"].is_null()) << json.out;
+  EXPECT_TRUE(j["average_score"].is_null()) << json.out;
+  EXPECT_EQ("NEWWNEWW.dat", j["file"]);
+  // Asked for a chart file, no file is written, and that is an error.
+  for (const char* chart : {"chart.png", "chart.svg"}) {
+    const Outcome o = inDemo({"trend", "NEWWNEWW.dat", "--output", chart});
+    EXPECT_EQ(2, o.status) << chart;
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ("parvella-data: NEWWNEWW.dat: no rounds stored, so no chart; nothing was written\n", o.err);
+    EXPECT_FALSE(dir.exists(std::string("demo/") + chart));
+  }
 }
 
 // A player's file named by its path is read where it is, whatever the data

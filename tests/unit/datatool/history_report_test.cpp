@@ -56,6 +56,15 @@ TEST(HistoryReport, JsonIndexIsNullBelowThreeRoundsAndThePlayerWhenAFileWasNamed
   EXPECT_EQ(3, j["handicap"]);  // 2.88
 }
 
+// No round, no handicap and no statistic: null, not a 0 that reads as one.
+TEST(HistoryReport, JsonOfAFileWithoutRoundsHasEveryKeyAndNullValues) {
+  const nlohmann::ordered_json j = historyJson({"NEW PLAYER", "NEWPPLAY.dat"}, playerHistory(fileOf({})));
+  EXPECT_EQ(nlohmann::ordered_json::parse(R"({"player": "NEW PLAYER", "file": "NEWPPLAY.dat", "rounds": [],
+      "used": [], "handicap": null, "fewer_than_five": true, "average_score": null, "average_differential": null,
+      "best_differential": null, "worst_differential": null, "last5_average": null, "whs_style_index": null})"),
+            j);
+}
+
 TEST(HistoryReport, TextListsTheRoundsTheUsedAndTheLabelledIndex) {
   const std::string text = historyText({"JOHN SMITH", "JOHNSMIT.dat"}, playerHistory(fileOf({{90, 72}, {84, 72}})));
   EXPECT_NE(std::string::npos, text.find("Player: JOHN SMITH (JOHNSMIT.dat)\n"));
