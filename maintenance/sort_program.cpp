@@ -14,12 +14,11 @@
 namespace {
 
 // The program files that may be the sort program, in the order they are
-// tried: the working directory's first, then those beside this program.
+// tried.
 std::vector<std::string> sortProgramFiles(const std::string& name) {
   const std::string names[] = {name + ".EXE", name + ".exe", name, lowerCaseLetters(name)};
-  std::vector<std::string> folders = {"."};
-  const std::string own = platform::runningProgramFolder();
-  if (!own.empty()) folders.push_back(own);
+  std::vector<std::string> folders = sortProgramPlaces().folders;
+  if (folders.empty()) folders = platform::installedProgramFolders();
   std::vector<std::string> found;
   for (const std::string& folder : folders)
     for (const std::string& file : names) {
@@ -38,6 +37,11 @@ void reportMissingProgram(const std::string& name) {
 }
 
 }  // namespace
+
+SortProgramPlaces& sortProgramPlaces() {
+  static SortProgramPlaces places;
+  return places;
+}
 
 // A program that failed leaves its last screen, with the exit code after it,
 // for the user to read: the terminal is taken back once a key is pressed.

@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+
+#ifndef PARVELLA_BINDIR
+#define PARVELLA_BINDIR ""
+#endif
 
 namespace platform {
 
@@ -15,6 +20,14 @@ std::string runningProgramFolder() {
   std::string::size_type slash = file.rfind('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::vector<std::string> installedProgramFolders() {
+  std::vector<std::string> folders;
+  for (const std::string& folder : {runningProgramFolder(), std::string(PARVELLA_BINDIR)})
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  return folders;
 }
 
 bool isExecutableFile(const std::string& path) {

@@ -1,6 +1,8 @@
 // F5 in the overview module of the installed parvella: the installed sort
 // program found beside parvella, run on the database with the terminal
 // handed over, and the browser showing the records in name order after.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,20 @@ TEST_F(SortFromModuleTest, SortedThenBrowsedFromTheFirstRecord) {
   ASSERT_TRUE(waitText(12, 5, "Cedar Ridge")) << term.dump();
   term.type("+");
   ASSERT_TRUE(waitText(12, 5, "PINE VALLEY")) << term.dump();
+}
+
+// A data folder others can write holds a program under every name the sort
+// program has: none of them is run, the installed one sorts.
+TEST_F(SortFromModuleTest, NoProgramOfTheDataFolderIsRun) {
+  for (const char* name : {"PARVOSRT.EXE", "PARVOSRT.exe", "PARVOSRT", "parvosrt"}) {
+    dir.write(name, "#!/bin/sh\necho ran > PLANTED.RAN\n");
+    ASSERT_EQ(0, ::chmod((dir.path() + "/" + name).c_str(), 0755));
+  }
+  pressF5AndAnswer("y");
+  const std::string sorted = overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge") + overviewRecord("PINE VALLEY");
+  ASSERT_TRUE(term.waitFor([&] { return dir.read("OVERVIEW.DAT") == sorted; }, 10000)) << term.dump();
+  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    3"); }, 5000)) << term.dump();
+  EXPECT_FALSE(dir.exists("PLANTED.RAN"));
 }
 
 TEST_F(SortFromModuleTest, AnsweredNoChangesNothing) {

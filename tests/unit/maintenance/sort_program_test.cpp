@@ -16,10 +16,16 @@ namespace {
 
 using namespace dbkeys;
 
-void makeProgramFile(const std::string& name, bool executable = true) {
-  writeBytes(name, "#!/bin/false\n");
-  ::chmod(name.c_str(), executable ? 0755 : 0644);
+// The folder the sort program is looked for in, here inside the test's
+// working directory.
+std::string programFolder() { return (std::filesystem::current_path() / "bin").string(); }
+std::string programPath(const std::string& name) { return programFolder() + "/" + name; }
+
+void makeProgramFile(const std::string& path, bool executable = true) {
+  writeBytes(path, "#!/bin/false\n");
+  ::chmod(path.c_str(), executable ? 0755 : 0644);
 }
+void makeProgram(const std::string& name, bool executable = true) { makeProgramFile(programPath(name), executable); }
 
 class SortRunTest : public CourseDbTest {
  protected:
@@ -27,8 +33,11 @@ class SortRunTest : public CourseDbTest {
     CourseDbTest::SetUp();
     platform::replaceServices({.processes = &processes});
     databaseMaintenance().sort = runSortProgram;
+    std::filesystem::create_directory(programFolder());
+    sortProgramPlaces().folders = {programFolder()};
   }
   void TearDown() override {
+    sortProgramPlaces() = SortProgramPlaces{};
     databaseMaintenance() = DatabaseMaintenance{};
     CourseDbTest::TearDown();
   }
@@ -76,7 +85,7 @@ TEST_F(SortRunTest, DirectoryNamesItsOwnProgram) {
 // finds the sorted file open at its first record afterwards.
 TEST_F(SortRunTest, ProgramRunsWithTheDatabaseClosed) {
   startOverview({"b", "a"});
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   bool closedDuringRun = false;
   std::string shownDuringRun;
   processes.setProgram([&](const std::string&, const std::vector<std::string>& args, int& exitStatus) {
@@ -88,7 +97,7 @@ TEST_F(SortRunTest, ProgramRunsWithTheDatabaseClosed) {
     return 0;
   });
   runSortProgram();
-  EXPECT_EQ(std::vector<std::string>{"./PARVOSRT.EXE"}, runPaths());
+  EXPECT_EQ(std::vector<std::string>{programPath("PARVOSRT.EXE")}, runPaths());
   EXPECT_TRUE(closedDuringRun);
   EXPECT_EQ(" Sort in progress...", shownDuringRun);
   ASSERT_TRUE(databaseState().file && databaseState().file->isOpen());
@@ -102,18 +111,18 @@ TEST_F(SortRunTest, WhichFileIsRun) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, bool>> files;  // name, executable
-    std::vector<std::string> failToStart;              // paths that are no program here
+    std::vector<std::string> failToStart;              // names that are no program here
     std::vector<std::string> runs;
   } cases[] = {
-      {"upper-case extension first", {{"PARVOSRT.EXE", true}, {"PARVOSRT.exe", true}}, {}, {"./PARVOSRT.EXE"}},
-      {"lower-case extension", {{"PARVOSRT.exe", true}, {"parvosrt", true}}, {}, {"./PARVOSRT.exe"}},
-      {"no extension", {{"PARVOSRT", true}}, {}, {"./PARVOSRT"}},
-      {"lower-case name", {{"parvosrt", true}}, {}, {"./parvosrt"}},
-      {"a file that may not be run is passed over", {{"PARVOSRT.EXE", false}, {"parvosrt", true}}, {}, {"./parvosrt"}},
+      {"upper-case extension first", {{"PARVOSRT.EXE", true}, {"PARVOSRT.exe", true}}, {}, {"PARVOSRT.EXE"}},
+      {"lower-case extension", {{"PARVOSRT.exe", true}, {"parvosrt", true}}, {}, {"PARVOSRT.exe"}},
+      {"no extension", {{"PARVOSRT", true}}, {}, {"PARVOSRT"}},
+      {"lower-case name", {{"parvosrt", true}}, {}, {"parvosrt"}},
+      {"a file that may not be run is passed over", {{"PARVOSRT.EXE", false}, {"parvosrt", true}}, {}, {"parvosrt"}},
       {"another system's program gives way",
        {{"PARVOSRT.EXE", true}, {"parvosrt", true}},
-       {"./PARVOSRT.EXE"},
-       {"./PARVOSRT.EXE", "./parvosrt"}},
+       {"PARVOSRT.EXE"},
+       {"PARVOSRT.EXE", "parvosrt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,22 +130,42 @@ TEST_F(SortRunTest, WhichFileIsRun) {
     platform::ScopedServices use({.processes = &recorder});
     recorder.setProgram([&](const std::string& path, const std::vector<std::string>&, int& exitStatus) {
       exitStatus = 0;
-      return std::find(c.failToStart.begin(), c.failToStart.end(), path) != c.failToStart.end() ? ENOEXEC : 0;
+      for (const std::string& name : c.failToStart)
+        if (path == programPath(name)) return ENOEXEC;
+      return 0;
     });
     startOverview({"a"});
-    for (const auto& [name, executable] : c.files) makeProgramFile(name, executable);
+    for (const auto& [name, executable] : c.files) makeProgram(name, executable);
     runSortProgram();
-    std::vector<std::string> paths;
+    std::vector<std::string> paths, expected;
     for (const auto& r : recorder.runs()) paths.push_back(r.path);
-    EXPECT_EQ(c.runs, paths);
-    for (const auto& f : c.files) std::filesystem::remove(f.first);
+    for (const std::string& name : c.runs) expected.push_back(programPath(name));
+    EXPECT_EQ(expected, paths);
+    for (const auto& f : c.files) std::filesystem::remove(programPath(f.first));
     closeDatabaseFile();
   }
 }
 
+// The working directory may be writable by others: a program there is never
+// run, whichever of the names it has, and the installed one runs instead.
+TEST_F(SortRunTest, NoProgramOfTheWorkingDirectoryIsRun) {
+  for (const char* name : {"PARVOSRT.EXE", "PARVOSRT.exe", "PARVOSRT", "parvosrt"}) makeProgramFile(name);
+  startOverview({"a"});
+  watchMessages(2, 2, 38);
+  runSortProgram();
+  EXPECT_TRUE(processes.runs().empty());
+  EXPECT_EQ(std::vector<std::string>{"Sort program PARVOSRT.EXE not found..."}, messages);
+  closeDatabaseFile();
+
+  makeProgram("parvosrt");
+  startOverview({"a"});
+  runSortProgram();
+  EXPECT_EQ(std::vector<std::string>{programPath("parvosrt")}, runPaths());
+}
+
 TEST_F(SortRunTest, NoFileThatStartsIsAMissingProgram) {
   startOverview({"a"});
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   processes.setProgram([](const std::string&, const std::vector<std::string>&, int&) { return ENOEXEC; });
   watchMessages(2, 3, 38);  // below " Sort in progress..."
   runSortProgram();
@@ -167,7 +196,7 @@ TEST_F(SortRunTest, ExitCodeShownWhenNotZero) {
 // terminal, not only in the page.
 TEST_F(SortRunTest, WindowPresentedBeforeTheProgramStarts) {
   startOverview({"b", "a"});
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   std::vector<std::string> shown, page;
   processes.setProgram([&](const std::string&, const std::vector<std::string>&, int& exitStatus) {
     for (int row = 1; row <= 9; ++row) {
@@ -187,7 +216,7 @@ TEST_F(SortRunTest, WindowPresentedBeforeTheProgramStarts) {
 // terminal until a key is pressed; the key goes nowhere. One that succeeds
 // hands the terminal back at once.
 TEST_F(SortRunTest, FailingProgramHeldUntilAKey) {
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   for (int code : {0, 101, 255}) {
     SCOPED_TRACE(code);
     startOverview({"b", "a"});
@@ -217,7 +246,7 @@ TEST_F(SortRunTest, FailingProgramHeldUntilAKey) {
 
 TEST_F(SortRunTest, DatabaseGoneAfterTheRunIsARunTimeError) {
   startOverview({"a"});
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   processes.setProgram([](const std::string&, const std::vector<std::string>&, int& exitStatus) {
     std::filesystem::remove("OVERVIEW.DAT");
     exitStatus = 0;
@@ -233,7 +262,7 @@ TEST_F(SortRunTest, DatabaseGoneAfterTheRunIsARunTimeError) {
 
 // From the module menu: F5 asks first; N changes nothing.
 TEST_F(SortRunTest, F5AsksBeforeSorting) {
-  makeProgramFile("PARVOSRT.EXE");
+  makeProgram("PARVOSRT.EXE");
   std::vector<OverviewRecord> records = {overviewNamed("b"), overviewNamed("a")};
   writeRecords("OVERVIEW.DAT", records);
   writeBytes("PARVELLA.CNF", moduleColorFile(overviewProfile().title));
@@ -241,7 +270,7 @@ TEST_F(SortRunTest, F5AsksBeforeSorting) {
   m.pause([&] { EXPECT_EQ("Sort? (Y/N) ", at(21, 11, 12)); });
   type({'n', kF5, 'y', kEsc, 'y'});
   EXPECT_TRUE(runUntilIdle([] { runDatabaseModule(overviewProfile()); }));
-  EXPECT_EQ(std::vector<std::string>{"./PARVOSRT.EXE"}, runPaths());
+  EXPECT_EQ(std::vector<std::string>{programPath("PARVOSRT.EXE")}, runPaths());
 }
 
 }  // namespace

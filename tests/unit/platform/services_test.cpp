@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "platform/program_files.h"
 #include "platform/run_time_error.h"
 
 using namespace platform;
@@ -253,6 +254,19 @@ TEST_F(ServicesTest, AProgramThatCannotStartIsAnErrorOfItsOwn) {
   put("NOTEXEC", 10);
   EXPECT_EQ(EACCES, childProcesses().run((dir_ / "NOTEXEC").string(), {}, status));
   EXPECT_EQ(m.suspends(), m.resumes()) << "the terminal is taken back after a failed start";
+}
+
+// The programs installed with this one are looked for beside it first, then
+// in the installation's program folder, and never in the working directory.
+TEST_F(ServicesTest, InstalledProgramFoldersLeaveOutTheWorkingDirectory) {
+  const std::vector<std::string> folders = installedProgramFolders();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(runningProgramFolder(), folders.front());
+  EXPECT_LE(folders.size(), 2u);
+  for (const std::string& folder : folders) {
+    EXPECT_TRUE(fs::path(folder).is_absolute()) << folder;
+    EXPECT_NE(fs::weakly_canonical(dir_), fs::weakly_canonical(folder)) << folder;
+  }
 }
 
 TEST_F(ServicesTest, TheChildProcessTwinPlaysTheProgramWithTheTerminalHandedOver) {
