@@ -137,6 +137,13 @@ bool TextFile::eof(Where w) {
   return peek(w) == -1;
 }
 
+bool TextFile::seekEof(Where w) {
+  checkReading(w);
+  int c;
+  while ((c = peek(w)) != -1 && (isBlank(c) || isLineEnd(c))) ++at_;
+  return c == -1;
+}
+
 std::string TextFile::readLine(size_t maxLength, Where w) {
   checkReading(w);
   std::string line;

@@ -162,6 +162,8 @@ class TextFile {
   void rewrite(Where w = Where::current());
   void close(Where w = Where::current());
   bool eof(Where w = Where::current());
+  // Skips blanks, tabs and line ends; true when the text ends after them.
+  bool seekEof(Where w = Where::current());
   // The rest of the line, at most maxLength characters of it; the rest of
   // the line and its end are skipped. Empty at the end of the file.
   std::string readLine(size_t maxLength = 255, Where w = Where::current());

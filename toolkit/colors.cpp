@@ -46,7 +46,8 @@ namespace {
 
 // The title and the numbers of the file into c, or false, with c as it was,
 // when the file holds something no number can be read from (a word, a
-// number beyond 32 bits, control bytes).
+// number beyond 32 bits, control bytes) or ends before its last number (an
+// empty file, one cut short): numbers taken as 0 would draw black on black.
 bool readColorFile(ColorScheme& c) {
   constexpr int kInvalidNumericFormat = 106;
   ColorScheme read = c;
@@ -55,8 +56,11 @@ bool readColorFile(ColorScheme& c) {
   file.reset();
   try {
     read.screenTitle = file.readLine(kTitleLength);
-    // A number beyond 16 bits keeps its low 16 bits, as a 16-bit read does.
-    for (int i = 0; i < kNumbers; ++i) *fileOrder(read, i) = static_cast<int16_t>(file.readInteger());
+    for (int i = 0; i < kNumbers; ++i) {
+      if (file.seekEof()) return false;
+      // A number beyond 16 bits keeps its low 16 bits, as a 16-bit read does.
+      *fileOrder(read, i) = static_cast<int16_t>(file.readInteger());
+    }
   } catch (const platform::RunTimeError& e) {
     if (e.code != kInvalidNumericFormat) throw;
     return false;
@@ -68,8 +72,9 @@ bool readColorFile(ColorScheme& c) {
 
 }  // namespace
 
-// A file that holds no colours is taken as none: otherwise it would stop
-// every start and module entry until it was deleted by hand.
+// A file that holds no colours, or not all of them, is taken as none:
+// otherwise it would stop every start and module entry until it was deleted
+// by hand, or show the screens black on black.
 void loadColorScheme() {
   if (platform::fileExists(kColorFile) && readColorFile(screenColors())) return;
   closeFiveWindows();

@@ -11,8 +11,8 @@ void setMainMenuColorDefaults(ColorScheme& c);
 void setModuleColorDefaults(ColorScheme& c);
 
 // Reads PARVELLA.CNF into the active screen's ColorScheme; runs the dialog
-// instead (which writes the file) when the file does not exist or holds a
-// line no number can be read from.
+// instead (which writes the file) when the file does not exist, holds a
+// line no number can be read from, or ends before its fourteenth number.
 void loadColorScheme();
 void saveColorScheme();
 void editColorScheme();

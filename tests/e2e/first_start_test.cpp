@@ -73,6 +73,25 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheColourFileAndTheMainMenuFollows) {
   EXPECT_TRUE(reachMainMenu(again)) << again.dump();
 }
 
+// A colour file that is empty or ends before its last number holds no
+// colours to show: the program starts with the dialog, as without a file,
+// and the dialog writes a whole one.
+TEST_F(FirstStartTest, AnEmptyOrShortColourFileStartsWithTheDialog) {
+  for (const std::string& file : {std::string(), std::string("Main Menu\r\n15\r\n1\r\n15\r\n")}) {
+    SCOPED_TRACE(file.size());
+    dir.write("PARVELLA.CNF", file);
+    Terminal t;
+    ASSERT_TRUE(t.start(installedProgram("parvella"), dir.path())) << "cannot start parvella";
+    ASSERT_TRUE(passTitleScreen(t, [&] { return promptShown(t, kPrompts[0]); })) << "no colour dialog:\n" << t.dump();
+    for (size_t i = 0; i < std::size(kPrompts); ++i) {
+      ASSERT_TRUE(t.waitFor([&] { return promptShown(t, kPrompts[i]); }, 3000)) << t.dump();
+      t.enter();
+    }
+    ASSERT_TRUE(reachMainMenu(t)) << t.dump();
+    EXPECT_EQ(defaultColorFile(), dir.read("PARVELLA.CNF"));
+  }
+}
+
 TEST_F(FirstStartTest, CtrlCInTheDialogEndsTheProgram) {
   startAtDialog();
   term.enter();

@@ -75,10 +75,13 @@ TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
 }
 
 // A colour file that holds no colours (a number too large for an integer,
-// NUL bytes) starts the program as a missing one does, where it used to end
-// every start with error 106.
+// NUL bytes), or not all of them (an empty file, one cut short), starts the
+// program as a missing one does, where it used to end every start with
+// error 106 or show black on black.
 TEST_F(FirstStartTest, ADamagedColourFileStartsWithTheDialog) {
-  for (const std::string& damaged : {std::string("Main Menu\r\n15\r\n1\r\n123456789012\r\n"), "Main Menu\r\n" + std::string(8, '\0') + "\r\n"}) {
+  for (const std::string& damaged : {std::string("Main Menu\r\n15\r\n1\r\n123456789012\r\n"),
+                                     "Main Menu\r\n" + std::string(8, '\0') + "\r\n", std::string(),
+                                     std::string("Main Menu\r\n15\r\n1\r\n")}) {
     SCOPED_TRACE(damaged.size());
     writeBytes("PARVELLA.CNF", damaged);
     m.pause([&] { EXPECT_EQ(" Changing the Colors", at(2, 6, 20)); });

@@ -86,8 +86,8 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
        longTitle + "XYZ 99\r\n7\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n",
        longTitle,
        {7, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
-      {"numbers missing at the end read as 0", "Handicap For: JOHN SMITH\r\n3\r\n5\r\n9", "Handicap For: JOHN SMITH",
-       {3, 5, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"blank lines after the last number", std::string(kDefaultFile) + "\r\n  \r\n", "Main Menu",
+       {15, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
       {"an empty line is skipped", "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n",
        "X",
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
@@ -95,7 +95,6 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
        "Golf Course Directory\n  -4 words\n99\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n70000\n",
        "Golf Course Directory",
        {-4, 99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 70000 - 65536}},
-      {"an empty file", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +127,40 @@ TEST_F(ColorSchemeTest, AFileThatHoldsNoColoursIsTakenAsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeBytes("PARVELLA.CNF", start + c.line + "\r\n11\r\n4\r\n");
+    colors = mainMenuDefaults();
+    m.pause([&] {
+      EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
+      EXPECT_EQ("Title text color 10 -->", promptLine());
+    });
+    enterTheRest(0);
+    loadColorScheme();
+    EXPECT_EQ(0u, m.scriptLeft());
+    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
+    EXPECT_EQ(numbers(mainMenuDefaults()), numbers(colors));
+    EXPECT_EQ("Main Menu", colors.screenTitle);
+  }
+}
+
+// A file that ends before its fourteenth number would give the screens
+// colour 0 in every slot it lacks (black on black): it is taken as a
+// missing one too, and the dialog writes a whole file in its place.
+TEST_F(ColorSchemeTest, AFileThatEndsEarlyIsTakenAsMissing) {
+  const std::string thirteen = "Old Title\r\n7\r\n3\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"an empty file", ""},
+      {"the title alone", "Old Title\r\n"},
+      {"three numbers, no last line end", "Handicap For: JOHN SMITH\r\n3\r\n5\r\n9"},
+      {"thirteen numbers", thirteen},
+      {"thirteen numbers and blank lines", thirteen + "\r\n   \r\n\r\n"},
+      {"an empty line moving the last number up", "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n"},
+      {"a Ctrl-Z ending the text early", thirteen + "\x1a" "1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes("PARVELLA.CNF", c.file);
     colors = mainMenuDefaults();
     m.pause([&] {
       EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
