@@ -75,10 +75,7 @@ void addScores() {
                 "Press <ESC> When Finished        Press <CTRL Q> to Abort This Entry");
     if (editScoreRecord() == keys::ctrlQ) break;
     // The round and the header are in the file before the question.
-    readPlayerHeader();
-    writeScoreSlot(s.header.nextSlot, s.currentScore);
-    s.header = afterAddingRound(s.header);
-    writePlayerHeader();
+    storeRound(s.currentScore);
     openWindow(20, 13, 60, 16, s.colors.topText, s.colors.topBackground);
     crt::write("Add another record? (Y/N) ");
     const bool another = readYesOrNoQuietly();

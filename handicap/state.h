@@ -46,6 +46,9 @@ void readPlayerHeader();   // slot 21; a header that cannot describe the ring is
 void readPlayerFile();
 void writePlayerHeader();  // nextRound20 above 19 becomes 20
 void writeScoreSlot(int slot, const ScoreRecord& record);
+// The round into slot nextSlot and the header moved on, in one step: the
+// player file is replaced whole and stays open and locked as the new file.
+void storeRound(const ScoreRecord& round);
 
 // The score form.
 void drawScoreForm();

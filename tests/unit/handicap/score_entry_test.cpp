@@ -114,4 +114,63 @@ TEST_F(ScoreEntryTest, TheNineteenthAndTheTwentyFirstRound) {
   EXPECT_EQ(330u, file.size());
 }
 
+// Every add changes the slot nextSlot and the header's numbers and no other
+// byte (slot 0, the header's first 9 bytes and records after the header
+// stay), whether the ring is full or not; the file is replaced whole, and
+// the module goes on with the new file, locked from before it took the
+// name, so another copy of the program is refused it.
+TEST_F(ScoreEntryTest, AnAddReplacesTheFileWholeAndKeepsItLocked) {
+  struct Case {
+    const char* what;
+    int rounds;
+    RingHeader header;
+  } cases[] = {
+      {"no round yet", 0, {1, 1, 1}},
+      {"the nineteenth", 18, {19, 19, 19}},
+      {"the twentieth", 19, {20, 20, 20}},
+      {"a full ring", 20, {1, 20, 21}},
+      {"a full ring turned", 20, {7, 20, 21}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ScoreRecord> rounds;
+    for (int i = 1; i <= c.rounds; ++i) rounds.push_back(scoreRound("R" + std::to_string(i), 80 + i, 72));
+    std::string before = playerFile(rounds, c.header);
+    before.replace(0, 15, std::string(15, 'Z'));            // slot 0, never read
+    before.replace(21 * 15, 9, "\x04KEEP\x01\x02\x03\x04");  // the header's text
+    before += std::string(15, 'T');                          // a record after the header
+    writeBytes("JOHNSMIT.dat", before);
+    startAs("JOHN SMITH");
+    m.keys("NEW");
+    type({kEsc});
+    // At the question the new round is in place; the module holds the new file.
+    int lockCode = 0;
+    m.pause([&] {
+      platform::RecordFile other(15);
+      other.assign("JOHNSMIT.dat");
+      other.reset();
+      try {
+        other.lock();
+      } catch (const platform::RunTimeError& e) {
+        lockCode = e.code;
+      }
+    });
+    type({'n'});
+    ASSERT_TRUE(add());
+    EXPECT_EQ(5, lockCode) << "another copy is refused the new file";
+
+    std::string expected = before;
+    ScoreRecord round = scoreRound("NEW", 0, 0);
+    expected.replace(15 * static_cast<size_t>(c.header.nextSlot), 15, recordBytes(round));
+    const RingHeader after = afterAddingRound(c.header);
+    for (auto [offset, value] : {std::pair{9, after.nextSlot}, {11, after.nextRound20}, {13, after.nextRound21}}) {
+      expected[21 * 15 + static_cast<size_t>(offset)] = static_cast<char>(value & 0xFF);
+      expected[21 * 15 + static_cast<size_t>(offset) + 1] = static_cast<char>(value >> 8);
+    }
+    EXPECT_EQ(expected, fileBytes("JOHNSMIT.dat"));
+    EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.$$$"));
+    closePlayerFile();
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "file_bytes.h"
+#include "formats/player_file.h"
 #include "headless_fixture.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -194,6 +196,16 @@ std::string playerFileOf(char fill) {  // a whole file of 22 records of 15 bytes
   return std::string(22 * 15, fill);
 }
 
+// A player's file with a full ring turned past its start: 24 rounds added,
+// the oldest of the 20 kept in slot 5, where the next one goes.
+std::string fullRingPlayerFile() {
+  std::array<uint8_t, kPlayerFileBytes> bytes = newPlayerFileBytes();
+  PlayerFileContents contents = *decodePlayerFile(bytes);
+  for (int i = 1; i <= 24; ++i) addRound(contents, scoreRecordOf("24/05/" + std::to_string(i), 70 + i, 72));
+  encodePlayerFile(contents, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 const std::vector<Task>& tasks() {
   static const std::vector<Task> rows = {
       {"opening a module", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})}},
@@ -213,6 +225,9 @@ const std::vector<Task>& tasks() {
        {kEnter}, {kF6, 'y', ' '}, 1, kOverviewTitle},
       {"the player file", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"ANNAANNA.dat", playerFileOf('\0')}},
        {kDown, kDown, kEnter}, {'A', 'N', 'N', 'A', kEnter}, 3, kNamePrompt, false, 15, 9, {'A', 'N', 'N', 'A', kEnter}},
+      {"a round added to a full ring", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"ANNAANNA.dat", fullRingPlayerFile()}},
+       {kDown, kDown, kEnter, 'A', 'N', 'N', 'A', kEnter}, {kDown, kEnter, '9', kEsc, 'n'}, 3, kNamePrompt, false, 15, 9,
+       {'A', 'N', 'N', 'A', kEnter}, -1, {"ANNAANNA.$$$"}},
       {"backup", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})},
                   {"diskA/OVERVIEW.DAT", oldBackup("OLD")}},
        {kEnter}, {kF7, 't', 'a', ' '}, 1, kOverviewTitle, false, 5, 5, {}, -1, kWorkFiles},
