@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kWorkFileName = "SOWRK.$$$";
 constexpr int kBlockBytes = 128;
 constexpr int32_t kMaxItems = 2'147'483'647;
 // Items smaller than this are moved rather than sorted by reference.
@@ -87,7 +86,7 @@ bool allocateBuffers() {
 void createWorkFile() {
   SortEngine& e = sortEngine();
   int handle = -1;
-  if (platform::fileSystem().open(kWorkFileName, platform::FileSystem::Mode::Create, handle) != 0) {
+  if (platform::fileSystem().open(kSortWorkFileName, platform::FileSystem::Mode::Create, handle) != 0) {
     e.result = kSortNoWorkFile;
     return;
   }
@@ -149,7 +148,7 @@ void removeWorkFile() {
   SortEngine& e = sortEngine();
   if (!e.workFileCreated) return;
   platform::fileSystem().close(e.workFile);
-  platform::fileSystem().remove(kWorkFileName);
+  platform::fileSystem().remove(kSortWorkFileName);
   e.workFile = -1;
   e.workFileCreated = false;
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+// The work file's name, in the working directory.
+inline constexpr const char* kSortWorkFileName = "SOWRK.$$$";
+
 // The outcome of runSort.
 using SortResult = int16_t;
 constexpr SortResult kSortDone = 0;

@@ -12,6 +12,7 @@
 #include "platform/run_time_error.h"
 #include "platform/work_files.h"
 #include "sortprog/engine.h"
+#include "sortprog/leftover_work_files.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ constexpr int kNameCapacity = 50;
 constexpr int kInputCountRow = 7;
 constexpr int kOutputCountRow = 12;
 constexpr size_t kOutputBatchBytes = 1 << 20;
+// Record numbers are 16-bit: a database holds at most this many records.
+constexpr int64_t kMostRecords = 32767;
+// The exit code of a database refused for its size: the engine's code for
+// too many items.
+constexpr int kTooManyRecordsExit = kSortTooManyItems;
 
 // The sorted file, written under the work name beside the database (or
 // beside the file a database kept as a link leads to). Whatever ends the
@@ -182,7 +188,18 @@ int sortDatabase() {
   // database open: a copy of the program working on the database is not
   // sorted under it (5, nothing changed).
   s.input->lock();
-  s.records = static_cast<int32_t>(std::min<int64_t>(s.input->size(), INT32_MAX));
+  removeLeftoverWorkFiles(s.program->databaseFile);
+  if (const int64_t records = s.input->size(); records > kMostRecords) {
+    // More than the program can number (a file grown by another program,
+    // or a sparse one): refused whole before anything is read or written.
+    d.endLine();
+    d.endLine();
+    d.write("Error:  " + std::to_string(records) + " records, more than a database holds (" +
+            std::to_string(kMostRecords) + ")");
+    d.endLine();
+    return kTooManyRecordsExit;
+  }
+  s.records = static_cast<int32_t>(s.input->size());
   const SortResult result = sortRecords();
   d.endLine();
   d.endLine();

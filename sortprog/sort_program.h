@@ -27,7 +27,10 @@ uint64_t courseNameKey(const uint8_t* record);
 // The whole run: the progress lines, the sort, the result message. The
 // sorted records go to a new file beside the database, which replaces the
 // database only once it is complete and on the disk; after any failure the
-// database is as it was and the new file is gone. Returns the exit code: 0,
-// or the code of a run-time error, which is reported on a line of its own.
+// database is as it was and the new file is gone. The work files a stopped
+// run left go first. A database of more than 32,767 records is refused
+// whole, with its message. Returns the exit code: 0, 9 (kSortTooManyItems)
+// for a database refused so, or the code of a run-time error, which is
+// reported on a line of its own.
 int sortProgramMain(const SortProgram& program, SortDisplay& display);
 

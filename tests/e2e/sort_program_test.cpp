@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,30 @@ TEST_F(SortProgramTest, OverviewSortLeavesTheDirectory) {
   EXPECT_EQ(0, runOnTerminal("parvosrt"));
   EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir.read("OVERVIEW.DAT"), 393));
   EXPECT_TRUE(dir.read("COURSE.DAT") == course);
+}
+
+// A sparse overview database of 2 GB (next to nothing on the disk) is
+// refused on its size, before anything is read or written: exit code 9,
+// the file as it was, nothing beside it. A sort that was killed left its
+// work files; the next sort removes them.
+TEST_F(SortProgramTest, ASparseDatabaseOf2GBIsRefusedAndLeftoversGo) {
+  const std::string database = dir.path() + "/OVERVIEW.DAT";
+  dir.write("OVERVIEW.DAT", record("b", 393, 1));
+  const uintmax_t size = (uintmax_t{1} << 31) / 393 * 393;
+  std::filesystem::resize_file(database, size);
+  EXPECT_EQ(9, runOnTerminal("parvosrt"));
+  EXPECT_EQ("Error:  " + std::to_string(size / 393) + " records, more than a database holds (32767)", row(6))
+      << term.dump();
+  EXPECT_EQ(size, std::filesystem::file_size(database));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+
+  dir.write("OVERVIEW.DAT", record("b", 393, 1) + record("a", 393, 2));
+  for (const char* left : {"OVERVIEW.$$$", "OVERVIEW.Q7xk2m.$$$", "SOWRK.$$$"}) dir.write(left, "left");
+  Terminal again;
+  ASSERT_TRUE(again.start(installedProgram("parvosrt"), dir.path()));
+  EXPECT_EQ(0, again.waitExit(10000).value_or(-1)) << again.dump();
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir.read("OVERVIEW.DAT"), 393));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
 TEST_F(SortProgramTest, MissingDatabase) {

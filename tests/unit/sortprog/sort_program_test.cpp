@@ -189,18 +189,80 @@ TEST_F(SortProgramTest, RecordsInOrderComeBackUnchanged) {
   EXPECT_EQ("Done with sort.", row(14));
 }
 
-// More records than a 16-bit counter holds: counted on, never wrapped.
-TEST_F(SortProgramTest, CountsBeyond32767) {
-  const int n = 40'000;
+// More records than a 16-bit record number reaches (32,767) are refused
+// whole: a file another program grew, or a sparse one of 2 GB that would be
+// read and written back in full. The database stays as it was, nothing is
+// written beside it, and the exit code is the engine's for too many items.
+// At the limit itself the sort runs and counts to the end.
+TEST_F(SortProgramTest, MoreRecordsThanADatabaseHoldsAreRefused) {
+  struct Case {
+    const char* what;
+    int64_t records;
+    bool sparse;
+  } cases[] = {
+      {"one over the limit", 32'768, false},
+      {"40,000", 40'000, false},
+      {"a sparse file of 2 GB", (int64_t{1} << 31) / 249, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string all;
+    if (c.sparse) {
+      put("COURSE.DAT", record("ZZ", 249) + record("AA", 249));
+      fs::resize_file("COURSE.DAT", static_cast<uintmax_t>(c.records) * 249);
+    } else {
+      for (int64_t k = 0; k < c.records; ++k) all += record("C" + std::to_string(c.records - k), 249, static_cast<int>(k));
+      put("COURSE.DAT", all);
+    }
+    const auto before = fs::last_write_time("COURSE.DAT");
+    EXPECT_EQ(9, run(kDirectorySort));
+    EXPECT_EQ("Opening data file", row(3));
+    EXPECT_EQ("Error:  " + std::to_string(c.records) + " records, more than a database holds (32767)", row(6));
+    EXPECT_EQ("", row(5));
+    EXPECT_EQ(static_cast<uintmax_t>(c.records) * 249, fs::file_size("COURSE.DAT"));
+    EXPECT_EQ(before, fs::last_write_time("COURSE.DAT"));
+    if (!c.sparse) EXPECT_TRUE(all == get("COURSE.DAT"));
+    EXPECT_TRUE(filesBut({"COURSE.DAT"}).empty());
+  }
+
+  const int n = 32'767;
   std::string all;
   for (int k = 0; k < n; ++k) all += record("C" + std::to_string(n - k), 249, k);
   put("COURSE.DAT", all);
   EXPECT_EQ(0, run(kDirectorySort));
-  EXPECT_EQ("Input routine " + kLine + " sending 40000 records to sort:", row(5));
-  EXPECT_EQ("     40000", row(7));
-  EXPECT_EQ("     39999", row(12));
+  EXPECT_EQ("Input routine " + kLine + " sending 32767 records to sort:", row(5));
+  EXPECT_EQ("     32767", row(7));
+  EXPECT_EQ("     32766", row(12));
+  EXPECT_EQ("Done with sort.", row(14));
   EXPECT_EQ(all.size(), fs::file_size("COURSE.DAT"));
   EXPECT_LT(m.presents(), 40);  // the counters do not reach the terminal per record
+}
+
+// The work files a stopped sort of this database left in the folder go
+// before it sorts: its work name, a unique work name of its stem and the
+// engine's pages. Those of the other database and of other programs, and
+// names that only look alike, stay.
+TEST_F(SortProgramTest, LeftoverWorkFilesOfTheDatabaseAreRemoved) {
+  put("OVERVIEW.DAT", join({record("Pine", 393), record("Elm", 393)}));
+  const std::vector<std::string> leftovers = {"OVERVIEW.$$$", "OVERVIEW.a1B2c3.$$$", "SOWRK.$$$"};
+  const std::vector<std::string> kept = {"COURSE.$$$",   "COURSE.x9Y8z7.$$$", "SCATCH.DAT",         "PARVELLA.$$$",
+                                         "OVERVIEW.TXT", "OVERVIEW.abc.$$$",  "OVERVIEW.a1B2c3.$$", "overview.a1B2c3.$$$"};
+  for (const std::string& name : leftovers) put(name, "left");
+  for (const std::string& name : kept) put(name, "kept");
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("Done with sort.", row(14));
+  EXPECT_EQ(join({record("Elm", 393), record("Pine", 393)}), get("OVERVIEW.DAT"));
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ("kept", get(name)) << name;
+
+  // A database that another copy holds is not sorted, and nothing is removed.
+  put("OVERVIEW.$$$", "left");
+  platform::RecordFile other(393);
+  other.assign("OVERVIEW.DAT");
+  other.reset();
+  other.lock();
+  EXPECT_EQ(5, run());
+  EXPECT_EQ("left", get("OVERVIEW.$$$"));
 }
 
 // The records are read a page of the engine at a time (165 of 393 bytes);
