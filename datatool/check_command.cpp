@@ -8,6 +8,7 @@
 
 #include "datatool/command.h"
 #include "datatool/data_files.h"
+#include "datatool/leftover_work_files.h"
 #include "formats/cp437_text.h"
 #include "formats/field_value.h"
 #include "formats/player_file.h"
@@ -161,7 +162,7 @@ void checkColourFile(const std::string& name, const std::string& path, CheckRun&
     at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   if (lines.size() < 15)
-    run.problems.push_back(name + ": " + std::to_string(lines.size()) + " lines, fewer than 15; the colours missing read as 0");
+    run.problems.push_back(name + ": " + std::to_string(lines.size()) + " lines, fewer than 15; Parvella asks for the colours anew");
   for (size_t i = 1; i < lines.size() && i < 15; ++i) {
     int value = 0;
     const std::string& l = lines[i];
@@ -191,6 +192,7 @@ void checkNamedFile(const std::string& name, const std::string& path, CheckRun& 
   else if (name == "PARVELLA.CNF") checkColourFile(name, path, run);
   else if (isHelpFile(name)) checkHelpFile(name, path, run);
   else if (isPlayerFile(name)) checkPlayerFile(name, path, run);
+  else if (isWorkFileName(name)) run.problems.push_back(leftoverWorkFileProblem(name));
 }
 
 // A file that cannot be read (forbidden, no plain file, a loop of links, a

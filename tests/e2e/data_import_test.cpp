@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -424,6 +425,48 @@ TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
        })
     EXPECT_NE(std::string::npos, o.out.find(line)) << line << "\n" << o.out;
   EXPECT_EQ(before, dir.read("OVERVIEW.DAT"));
+}
+
+// The work files a stopped program left in the folder are problems, one
+// line each; the sort of the overviews then removes its own (its work
+// name, a unique work name of its stem and the pages), and check lists the
+// rest. Names that only look like work files are no problem.
+TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
+  TempDir dir;
+  dir.write("OVERVIEW.DAT", overviewAtLimits(false));
+  const std::vector<std::string> sorts = {"OVERVIEW.$$$", "OVERVIEW.a1B2c3.$$$", "SOWRK.$$$"};
+  const std::vector<std::string> others = {"COURSE.$$$", "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",
+                                           "PARVELLA.$$$", "SCATCH.DAT", "sort.dat"};
+  for (const auto* names : {&sorts, &others})
+    for (const std::string& name : *names) dir.write(name, "left");
+  dir.write("notes.txt", "mine");
+  dir.write("OVERVIEW.BAK", "mine");
+  const auto listed = [](const std::string& out, const std::string& name) {
+    return out.find("\n" + name + ": a work file left by a program that was stopped") != std::string::npos;
+  };
+  Outcome o = data(dir, {"check"});
+  EXPECT_EQ(1, o.status);
+  for (const auto* names : {&sorts, &others})
+    for (const std::string& name : *names) EXPECT_TRUE(listed(o.out, name)) << name << "\n" << o.out;
+  EXPECT_NE(std::string::npos, o.out.find("OVERVIEW.a1B2c3.$$$: a work file left by a program that was stopped "
+                                          "(unless one is working in the folder now); the next sort of "
+                                          "OVERVIEW.DAT removes it\n"))
+      << o.out;
+  EXPECT_EQ(std::string::npos, o.out.find("notes.txt")) << o.out;
+  EXPECT_EQ(std::string::npos, o.out.find("OVERVIEW.BAK")) << o.out;
+  EXPECT_EQ(1 + sorts.size() + others.size(), static_cast<size_t>(std::count(o.out.begin(), o.out.end(), '\n')))
+      << "one line each, after the overviews' count\n" << o.out;
+
+  ASSERT_EQ(0, run("parvosrt", {}, dir.path()).status);
+  for (const std::string& name : sorts) EXPECT_FALSE(dir.exists(name)) << name;
+  o = data(dir, {"check"});
+  EXPECT_EQ(1, o.status);
+  for (const std::string& name : sorts) EXPECT_FALSE(listed(o.out, name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(listed(o.out, name)) << name;
+
+  for (const std::string& name : others) std::remove((dir.path() + "/" + name).c_str());
+  o = data(dir, {"check"});
+  EXPECT_EQ(0, o.status) << o.out;
 }
 
 }  // namespace
