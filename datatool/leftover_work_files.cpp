@@ -6,16 +6,11 @@ namespace datatool {
 namespace {
 
 // The database whose sort removes this work file ("" for none): its work
-// name, a unique work name of its stem, or the sort's pages, which either
-// sort removes.
+// name, or the sort's pages, which either sort removes.
 std::string sortThatRemoves(const std::string& name) {
   if (name == "SOWRK.$$$") return "the next sort";
-  for (const char* database : {"OVERVIEW.DAT", "COURSE.DAT"}) {
-    const std::string workName = platform::workNameFor(database);
-    const std::string stem = workName.substr(0, workName.find('.'));
-    if (name == workName || platform::isUniqueWorkName(name, stem))
-      return std::string("the next sort of ") + database;
-  }
+  for (const char* database : {"OVERVIEW.DAT", "COURSE.DAT"})
+    if (name == platform::workNameFor(database)) return std::string("the next sort of ") + database;
   return "";
 }
 

@@ -9,10 +9,11 @@
 
 namespace {
 
+// The sort's own fixed work names only: a unique work name of the same stem
+// may be an export's output being written in the folder right now (it
+// holds no lock), so it is left alone.
 bool isLeftoverOf(const std::string& name, const std::string& databaseFile) {
-  const std::string workName = platform::workNameFor(databaseFile);
-  const std::string stem = workName.substr(0, workName.size() - std::string(".$$$").size());
-  return name == workName || name == kSortWorkFileName || platform::isUniqueWorkName(name, stem);
+  return name == platform::workNameFor(databaseFile) || name == kSortWorkFileName;
 }
 
 }  // namespace

@@ -428,15 +428,15 @@ TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
 }
 
 // The work files a stopped program left in the folder are problems, one
-// line each; the sort of the overviews then removes its own (its work
-// name, a unique work name of its stem and the pages), and check lists the
-// rest. Names that only look like work files are no problem.
+// line each; the sort of the overviews then removes its own (its work name
+// and the pages), and check lists the rest. Names that only look like work
+// files are no problem.
 TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
   TempDir dir;
   dir.write("OVERVIEW.DAT", overviewAtLimits(false));
-  const std::vector<std::string> sorts = {"OVERVIEW.$$$", "OVERVIEW.a1B2c3.$$$", "SOWRK.$$$"};
-  const std::vector<std::string> others = {"COURSE.$$$", "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",
-                                           "PARVELLA.$$$", "SCATCH.DAT", "sort.dat"};
+  const std::vector<std::string> sorts = {"OVERVIEW.$$$", "SOWRK.$$$"};
+  const std::vector<std::string> others = {"COURSE.$$$",   "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",
+                                           "OVERVIEW.a1B2c3.$$$", "PARVELLA.$$$", "SCATCH.DAT", "sort.dat"};
   for (const auto* names : {&sorts, &others})
     for (const std::string& name : *names) dir.write(name, "left");
   dir.write("notes.txt", "mine");
@@ -448,9 +448,12 @@ TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
   EXPECT_EQ(1, o.status);
   for (const auto* names : {&sorts, &others})
     for (const std::string& name : *names) EXPECT_TRUE(listed(o.out, name)) << name << "\n" << o.out;
-  EXPECT_NE(std::string::npos, o.out.find("OVERVIEW.a1B2c3.$$$: a work file left by a program that was stopped "
+  EXPECT_NE(std::string::npos, o.out.find("OVERVIEW.$$$: a work file left by a program that was stopped "
                                           "(unless one is working in the folder now); the next sort of "
                                           "OVERVIEW.DAT removes it\n"))
+      << o.out;
+  EXPECT_NE(std::string::npos, o.out.find("\nOVERVIEW.a1B2c3.$$$: a work file left by a program that was stopped "
+                                          "(unless one is working in the folder now)\n"))
       << o.out;
   EXPECT_EQ(std::string::npos, o.out.find("notes.txt")) << o.out;
   EXPECT_EQ(std::string::npos, o.out.find("OVERVIEW.BAK")) << o.out;

@@ -120,12 +120,14 @@ TEST_F(SortProgramTest, ASparseDatabaseOf2GBIsRefusedAndLeftoversGo) {
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 
   dir.write("OVERVIEW.DAT", record("b", 393, 1) + record("a", 393, 2));
-  for (const char* left : {"OVERVIEW.$$$", "OVERVIEW.Q7xk2m.$$$", "SOWRK.$$$"}) dir.write(left, "left");
+  for (const char* left : {"OVERVIEW.$$$", "SOWRK.$$$"}) dir.write(left, "left");
+  dir.write("OVERVIEW.Q7xk2m.$$$", "an export's");  // no work file of the sort's own
   Terminal again;
   ASSERT_TRUE(again.start(installedProgram("parvosrt"), dir.path()));
   EXPECT_EQ(0, again.waitExit(10000).value_or(-1)) << again.dump();
   EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir.read("OVERVIEW.DAT"), 393));
-  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+  EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+  EXPECT_EQ("an export's", dir.read("OVERVIEW.Q7xk2m.$$$"));
 }
 
 TEST_F(SortProgramTest, MissingDatabase) {

@@ -221,7 +221,9 @@ TEST_F(SortProgramTest, MoreRecordsThanADatabaseHoldsAreRefused) {
     EXPECT_EQ("", row(5));
     EXPECT_EQ(static_cast<uintmax_t>(c.records) * 249, fs::file_size("COURSE.DAT"));
     EXPECT_EQ(before, fs::last_write_time("COURSE.DAT"));
-    if (!c.sparse) EXPECT_TRUE(all == get("COURSE.DAT"));
+    if (!c.sparse) {
+      EXPECT_TRUE(all == get("COURSE.DAT"));
+    }
     EXPECT_TRUE(filesBut({"COURSE.DAT"}).empty());
   }
 
@@ -239,14 +241,15 @@ TEST_F(SortProgramTest, MoreRecordsThanADatabaseHoldsAreRefused) {
 }
 
 // The work files a stopped sort of this database left in the folder go
-// before it sorts: its work name, a unique work name of its stem and the
-// engine's pages. Those of the other database and of other programs, and
-// names that only look alike, stay.
+// before it sorts: its work name and the engine's pages. Those of the other
+// database and of other programs (a unique work name of the same stem may
+// be an export being written now), and names that only look alike, stay.
 TEST_F(SortProgramTest, LeftoverWorkFilesOfTheDatabaseAreRemoved) {
   put("OVERVIEW.DAT", join({record("Pine", 393), record("Elm", 393)}));
-  const std::vector<std::string> leftovers = {"OVERVIEW.$$$", "OVERVIEW.a1B2c3.$$$", "SOWRK.$$$"};
-  const std::vector<std::string> kept = {"COURSE.$$$",   "COURSE.x9Y8z7.$$$", "SCATCH.DAT",         "PARVELLA.$$$",
-                                         "OVERVIEW.TXT", "OVERVIEW.abc.$$$",  "OVERVIEW.a1B2c3.$$", "overview.a1B2c3.$$$"};
+  const std::vector<std::string> leftovers = {"OVERVIEW.$$$", "SOWRK.$$$"};
+  const std::vector<std::string> kept = {"COURSE.$$$",          "COURSE.x9Y8z7.$$$", "SCATCH.DAT",
+                                         "PARVELLA.$$$",        "OVERVIEW.TXT",      "OVERVIEW.abc.$$$",
+                                         "OVERVIEW.a1B2c3.$$$", "OVERVIEW.a1B2c3.$$"};
   for (const std::string& name : leftovers) put(name, "left");
   for (const std::string& name : kept) put(name, "kept");
   EXPECT_EQ(0, run());
