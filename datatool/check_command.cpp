@@ -169,7 +169,7 @@ void checkColourFile(const std::string& name, const std::string& path, CheckRun&
     const auto [end, ec] = std::from_chars(l.data(), l.data() + l.size(), value);
     if (l.empty() || ec != std::errc() || end != l.data() + l.size())
       run.problems.push_back(name + ", line " + std::to_string(i + 1) + ": \"" + formats::cp437ToUtf8(l) +
-                             "\" is no whole number (Parvella stops with run-time error 106)");
+                             "\" is no whole number (Parvella asks for the colours anew)");
     else if (value < 0 || value > 15)
       run.problems.push_back(name + ", line " + std::to_string(i + 1) + ": " + l + " is no colour (0 to 15)");
   }
