@@ -23,9 +23,15 @@ class FileSystem {
     // Created only where nothing holds the name (EEXIST otherwise), with
     // O_CREAT | O_EXCL | O_NOFOLLOW: nothing is removed to make room.
     CreateNew,
+    // For what a user names as an input or an output, which need not be a
+    // file on the disk: the open waits, as a shell's redirection does, for
+    // a FIFO's other end.
+    ReadAny,      // anything that can be read: a plain file, a FIFO, a pipe, a device
+    WriteDevice,  // a device, a FIFO, a pipe or a socket, for writing; a plain file gives EEXIST
   };
   virtual ~FileSystem() = default;
-  // Only plain files open: a directory gives EISDIR, a device or FIFO EACCES.
+  // Only plain files open (but for ReadAny and WriteDevice): a directory
+  // gives EISDIR, a device or FIFO EACCES.
   virtual int open(const std::string& name, Mode mode, int& handle) = 0;
   // Reads up to n bytes; got < n only at the end of the file.
   virtual int read(int handle, void* buffer, size_t n, size_t& got) = 0;

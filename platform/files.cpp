@@ -252,6 +252,14 @@ bool writeProtected(const std::string& name) {
   return (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
 }
 
+bool isDeviceOrPipe(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::file_status st = std::filesystem::status(name, error);
+  if (error) return false;
+  return std::filesystem::is_character_file(st) || std::filesystem::is_block_file(st) ||
+         std::filesystem::is_fifo(st) || std::filesystem::is_socket(st);
+}
+
 void eraseFileQuietly(const std::string& name) {
   try {
     fileSystem().remove(name);

@@ -212,6 +212,10 @@ void eraseFileQuietly(const std::string& name);
 // True when both names lead to one file on the disk (one name, a link,
 // or a folder reached two ways); false when either cannot be found.
 bool sameFile(const std::string& a, const std::string& b);
+// True when the name leads (through any links) to a device, a FIFO, a pipe
+// or a socket: something written to as it is, not a file to replace.
+// False for a plain file, a folder, or a name that cannot be found.
+bool isDeviceOrPipe(const std::string& name);
 // Renames `from` over `to` in one step: at every moment, even across a crash,
 // `to` names the old file or the new one. 5 when `to` is a folder.
 void replaceFile(const std::string& from, const std::string& to, Where w = Where::current());

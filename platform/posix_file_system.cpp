@@ -41,6 +41,8 @@ class PosixFileSystem : public FileSystem {
       case Mode::ReadOnly: flags |= O_RDONLY; break;
       case Mode::Create:
       case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+      case Mode::ReadAny:
+      case Mode::WriteDevice: return openStream(name, mode, handle);
     }
     if (mode == Mode::Create)
       if (int err = removeForCreation(name)) return err;
@@ -56,6 +58,27 @@ class PosixFileSystem : public FileSystem {
     else if (S_ISDIR(st.st_mode)) err = EISDIR;
     else if (!S_ISREG(st.st_mode)) err = EACCES;
     else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err) {
+      ::close(fd);
+      return err;
+    }
+    handle = fd;
+    return 0;
+  }
+
+  // An input or output a user names: blocking, so that a FIFO waits for
+  // its other end; a folder refused, and for writing a plain file too,
+  // which is replaced through a work file and never written over in place.
+  int openStream(const std::string& name, Mode mode, int& handle) {
+    int fd;
+    do fd = ::open(name.c_str(), (mode == Mode::ReadAny ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st;
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (S_ISDIR(st.st_mode)) err = EISDIR;
+    else if (mode == Mode::WriteDevice && S_ISREG(st.st_mode)) err = EEXIST;
     if (err) {
       ::close(fd);
       return err;

@@ -1,5 +1,8 @@
 // Record files, text files and the error codes their failures raise.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -680,4 +683,51 @@ TEST_F(FilesTest, ANameThatKeepsChangingUnderTheLockIsRefused) {
   f.reset();
   EXPECT_EQ(5, codeOf([&] { f.lock(); }));
   EXPECT_LT(racing.locks(), 10) << "a bounded number of tries";
+}
+
+// What a user names as an input or an output: a FIFO or a device is read or
+// written as it is; a data file's modes still take plain files only, and a
+// plain file is never opened as a device to be written over in place.
+TEST_F(FilesTest, InputsAndOutputsThatAreNoPlainFiles) {
+  put("plain.txt", "abc");
+  fs::create_directory("folder");
+  ASSERT_EQ(0, ::mkfifo("fifo", 0644));
+  fs::create_symlink("fifo", "link-to-fifo");
+  const struct {
+    const char* name;
+    bool device;
+  } kinds[] = {{"/dev/null", true}, {"fifo", true}, {"link-to-fifo", true}, {"plain.txt", false},
+               {"folder", false},   {"missing", false}};
+  for (const auto& k : kinds) EXPECT_EQ(k.device, isDeviceOrPipe(k.name)) << k.name;
+
+  const std::unique_ptr<FileSystem> owned = makePosixFileSystem();
+  FileSystem& files = *owned;
+  int handle = -1;
+  EXPECT_EQ(0, files.open("/dev/null", FileSystem::Mode::WriteDevice, handle));
+  EXPECT_EQ(0, files.write(handle, "x", 1));
+  EXPECT_EQ(0, files.close(handle));
+  EXPECT_EQ(EEXIST, files.open("plain.txt", FileSystem::Mode::WriteDevice, handle));
+  EXPECT_EQ(-1, handle);
+  EXPECT_EQ(EISDIR, files.open("folder", FileSystem::Mode::WriteDevice, handle));
+  EXPECT_EQ(ENOENT, files.open("missing", FileSystem::Mode::WriteDevice, handle));
+  EXPECT_EQ("abc", get("plain.txt"));
+
+  EXPECT_EQ(EACCES, files.open("fifo", FileSystem::Mode::ReadOnly, handle)) << "a data file is a plain file";
+  EXPECT_EQ(EISDIR, files.open("folder", FileSystem::Mode::ReadAny, handle));
+  ASSERT_EQ(0, files.open("plain.txt", FileSystem::Mode::ReadAny, handle));
+  files.close(handle);
+  // A FIFO opened for reading waits for its writer, then reads to its end.
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    std::ofstream("fifo") << "through the fifo";
+    ::_exit(0);
+  }
+  ASSERT_EQ(0, files.open("link-to-fifo", FileSystem::Mode::ReadAny, handle));
+  char buffer[64] = {};
+  size_t got = 0;
+  EXPECT_EQ(0, files.read(handle, buffer, sizeof buffer, got));
+  EXPECT_EQ("through the fifo", std::string(buffer, got));
+  files.close(handle);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
 }
