@@ -1,14 +1,19 @@
 // parvella-data's export and import of 32,767 overview records, in CSV and
 // in JSON, each beside bench/data_convert.py doing the same conversion with
 // Python's csv, json and struct modules, in the same run: the best of 5
-// runs of each, the command's time over the script's. Exits 1 when a ratio
-// is not below 1, or when a conversion does not give back the database's
+// runs of each, the command's time over the script's; then the export's
+// peak memory (the child's maximum resident set) and how soon its first
+// byte reaches a pipe. Exits 1 when a ratio is not below 1, an export's
+// peak is over 24 MB, or a conversion does not give back the database's
 // bytes.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kRecords = 32767;
 constexpr int kRuns = 5;
+constexpr long kMostPeakKb = 24 * 1024;
 
 std::string bytesOf(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -69,6 +75,63 @@ std::string database() {
   return bytes;
 }
 
+[[noreturn]] void execArgs(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// The program's peak resident set in KB (its own, through wait4), its
+// output into a pipe read to the end, and the milliseconds from its start
+// to its first byte there; -1 when it did not end with 0.
+struct Peak {
+  long kb = -1;
+  double firstByteMs = -1;
+};
+Peak peakOf(const std::vector<std::string>& args) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execArgs(args);
+  }
+  close(out[1]);
+  Peak peak;
+  char buf[65536];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (peak.firstByteMs < 0)
+      peak.firstByteMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) peak.kb = usage.ru_maxrss;
+  return peak;
+}
+
+Peak lowestPeak(const std::vector<std::string>& args) {
+  Peak lowest;
+  for (int run = 0; run < kRuns; ++run) {
+    const Peak p = peakOf(args);
+    if (p.kb < 0) return p;
+    if (lowest.kb < 0 || p.kb < lowest.kb) lowest.kb = p.kb;
+    if (lowest.firstByteMs < 0 || (p.firstByteMs >= 0 && p.firstByteMs < lowest.firstByteMs))
+      lowest.firstByteMs = p.firstByteMs;
+  }
+  return lowest;
+}
+
+double megabytes(long kb) { return static_cast<double>(kb) / 1024; }
+
 // Seconds the program took, or -1 when it did not end with 0.
 double timed(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
@@ -76,11 +139,7 @@ double timed(const std::vector<std::string>& args) {
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    execArgs(args);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -101,7 +160,9 @@ double best(const std::vector<std::string>& args, const fs::path& restore = {}, 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--memory": the memory rows alone.
+  const bool memoryOnly = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
   const fs::path dir = fs::temp_directory_path() / ("data-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string original = database();
@@ -113,6 +174,7 @@ int main() {
               kRuns);
   int status = 0;
   for (const char* format : {"csv", "json"}) {
+    if (memoryOnly) break;
     const std::string ours = (dir / (std::string("ours.") + format)).string();
     const std::string theirs = (dir / (std::string("theirs.") + format)).string();
     const double exportOurs = best({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", ours});
@@ -141,6 +203,21 @@ int main() {
                   !oursBack ? "parvella-data" : "Python");
       status = 1;
     }
+  }
+  // The export's memory: the rows go out as they are made, so the peak
+  // stays far below the output's size; the first byte comes at once.
+  std::printf("Export's peak memory (resident set), best of %d:\n", kRuns);
+  for (const char* format : {"csv", "json"}) {
+    const std::string file = (dir / (std::string("peak.") + format)).string();
+    const Peak toPipe = lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format});
+    const Peak toFile = lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", file});
+    const Peak python = lowestPeak({"python3", script, "export", format, data, "/dev/stdout"});
+    const bool met = toPipe.kb > 0 && toFile.kb > 0 && std::max(toPipe.kb, toFile.kb) <= kMostPeakKb;
+    std::printf("  %-4s export: parvella-data %5.1f MB to a pipe (first byte after %.1f ms), %5.1f MB to a file; "
+                "Python %5.1f MB (target at most %ld MB)%s\n",
+                format, megabytes(toPipe.kb), toPipe.firstByteMs, megabytes(toFile.kb), megabytes(python.kb),
+                kMostPeakKb / 1024, met ? "" : "  MISSED");
+    if (!met) status = 1;
   }
   fs::remove_all(dir);
   return status;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "datatool/command.h"
+#include "datatool/output_file.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "platform/work_files.h"
@@ -98,11 +99,13 @@ void HeldFile::replaceWith(std::span<const uint8_t> bytes) {
   });
 }
 
-std::string readInputFile(const std::string& path) {
-  if (path == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+namespace {
+
+// A whole file opened in `mode`, read in pieces.
+std::string readWhole(const std::string& path, platform::FileSystem::Mode mode) {
   platform::FileSystem& fs = platform::fileSystem();
   int handle = -1;
-  check(fs.open(path, platform::FileSystem::Mode::ReadOnly, handle), path, false);
+  check(fs.open(path, mode, handle), path, false);
   std::string text;
   char piece[64 * 1024];
   for (;;) {
@@ -119,27 +122,22 @@ std::string readInputFile(const std::string& path) {
   return text;
 }
 
+}  // namespace
+
+std::string readInputFile(const std::string& path) {
+  if (path == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  return readWhole(path, platform::FileSystem::Mode::ReadOnly);
+}
+
+std::string readUserInput(const std::string& path) {
+  if (path == "-") return readInputFile(path);
+  return readWhole(path, platform::FileSystem::Mode::ReadAny);
+}
+
 void writeOutputFile(const std::string& path, const std::string& text) {
-  if (path == "-") {
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
-    if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
-    return;
-  }
-  // Written whole under the file's work name beside it, then put in its
-  // place: a file named by a link is the one replaced, the link kept, and
-  // whatever holds the name is never written through or removed.
-  onFile(path, [&] {
-    platform::FileReplacement replacement(path);
-    platform::FileSystem& fs = platform::fileSystem();
-    int handle = -1;
-    check(fs.open(replacement.workFile(), platform::FileSystem::Mode::Create, handle), path, true);
-    int err = fs.write(handle, text.data(), text.size());
-    if (err == 0) err = fs.sync(handle);
-    const int closed = fs.close(handle);
-    check(err != 0 ? err : closed, path, true);
-    replacement.putInPlace();
-  });
+  OutputFile out(path);
+  out.write(text);
+  out.finish();
 }
 
 }  // namespace datatool

@@ -52,10 +52,15 @@ class HeldFile {
   platform::RecordFile file_;
 };
 
-// A whole input file; "-" is standard input.
+// A whole file of the data folder (a plain file only); "-" is standard input.
 std::string readInputFile(const std::string& path);
-// Writes the text to the file (put in place whole; a file named by a link
-// is the one replaced, the link kept), or to standard output for "-".
+// A whole input the user names: standard input for "-", or anything that
+// can be read, a FIFO or what a shell's <(...) gives (/dev/fd/N) as well
+// as a plain file.
+std::string readUserInput(const std::string& path);
+// Writes the text to the output as OutputFile does (datatool/output_file.h):
+// standard output for "-", a device or pipe as it is, or a file put in
+// place whole.
 void writeOutputFile(const std::string& path, const std::string& text);
 
 // Runs `step` with a run-time error turned into the command's failure for

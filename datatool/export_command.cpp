@@ -6,6 +6,7 @@
 #include "datatool/csv_table.h"
 #include "datatool/data_files.h"
 #include "datatool/json_table.h"
+#include "datatool/output_file.h"
 #include "datatool/targets.h"
 #include "formats/player_file.h"
 
@@ -20,48 +21,75 @@ struct ExportOptions {
   bool skipDeleted = false;
 };
 
-void appendTable(std::string& out, bool json, const std::vector<Column>& columns, const std::vector<Row>& rows,
-                 const char* indent) {
-  if (!json) {
-    appendCsvHeader(out, columns);
-    for (const Row& row : rows) appendCsvRow(out, columns, row);
-    return;
+// A table written row by row as the rows are made: CSV's header row and
+// rows, or a JSON array of objects, one a line, `indent` before each and
+// the closing bracket two blanks less.
+class TableOut {
+ public:
+  TableOut(OutputFile& out, bool json, std::vector<Column> columns, const char* indent)
+      : out_(out), json_(json), columns_(std::move(columns)), indent_(indent) {
+    if (json_) {
+      out_.write("[");
+      return;
+    }
+    appendCsvHeader(line_, columns_);
+    out_.write(line_);
   }
-  out += "[";
-  for (size_t i = 0; i < rows.size(); ++i) {
-    out += i > 0 ? ",\n" : "\n";
-    out += indent;
-    appendJsonObject(out, columns, rows[i]);
-  }
-  out += rows.empty() ? "]" : std::string("\n") + (indent + 2) + "]";
-}
 
-std::string exportDatabase(const formats::Layout& layout, const std::vector<uint8_t>& bytes,
-                           const ExportOptions& options) {
-  const std::vector<Column> columns = recordColumns(layout);
-  std::vector<Row> rows;
-  rows.reserve(bytes.size() / layout.size);
+  void row(const Row& row) {
+    line_.clear();
+    if (json_) {
+      line_ += rows_ > 0 ? ",\n" : "\n";
+      line_ += indent_;
+      appendJsonObject(line_, columns_, row);
+    } else {
+      appendCsvRow(line_, columns_, row);
+    }
+    out_.write(line_);
+    ++rows_;
+  }
+
+  void end() {
+    if (json_) out_.write(rows_ == 0 ? std::string("]") : std::string("\n") + (indent_ + 2) + "]");
+  }
+
+ private:
+  OutputFile& out_;
+  bool json_;
+  std::vector<Column> columns_;
+  const char* indent_;
+  std::string line_;  // the row being written, its room kept from row to row
+  size_t rows_ = 0;
+};
+
+void exportDatabase(OutputFile& out, const formats::Layout& layout, const std::vector<uint8_t>& bytes,
+                    const ExportOptions& options) {
+  TableOut table(out, options.format == "json", recordColumns(layout), "  ");
+  Row row;
   for (size_t at = 0; at < bytes.size(); at += layout.size) {
     const std::span<const uint8_t> record(bytes.data() + at, layout.size);
     if (options.skipDeleted && layout.isDeleted && layout.isDeleted(record)) continue;
-    recordRow(layout, record, rows.emplace_back());
+    recordRow(layout, record, row);
+    table.row(row);
   }
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  appendTable(out, options.format == "json", columns, rows, "  ");
-  if (options.format == "json") out += "\n";
-  return out;
+  table.end();
+  if (options.format == "json") out.write("\n");
 }
 
 // A player's file: its rounds oldest first, each with its slot; in JSON an
 // object with the header's values beside them, in CSV the header's values
 // on every row (a deletion from a full ring leaves a header the rounds alone
 // do not tell).
-std::string exportPlayer(const std::string& path, const std::vector<uint8_t>& bytes, const ExportOptions& options) {
-  const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
+PlayerFileContents playerContents(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents)
     throw CommandFailure{kExitFileError, path + ": not a player's file (shorter than 330 bytes, or its header "
                                                 "out of range)"};
+  return *contents;
+}
+
+void exportPlayer(OutputFile& out, const PlayerFileContents& contents, const std::vector<uint8_t>& bytes,
+                  const ExportOptions& options) {
   const bool json = options.format == "json";
   const formats::Layout& header = formats::playerHeaderLayout();
   Row values;
@@ -70,26 +98,27 @@ std::string exportPlayer(const std::string& path, const std::vector<uint8_t>& by
   columns.insert(columns.begin(), {"slot", CellType::Number});
   if (!json)
     for (const Column& c : recordColumns(header)) columns.push_back(c);
-  std::vector<Row> rows;
-  for (int slot : slotsOldestFirst(contents->header)) {
-    Row& row = rows.emplace_back();
-    recordRow(formats::scoreLayout(), {reinterpret_cast<const uint8_t*>(&contents->slots[slot]), kSlotSize}, row);
+  if (json) {
+    std::string start = "{\n  \"header\": ";
+    appendJsonObject(start, recordColumns(header), values);
+    start += ",\n  \"rounds\": ";
+    out.write(start);
+  }
+  TableOut table(out, json, columns, json ? "    " : "");
+  Row row;
+  for (int slot : slotsOldestFirst(contents.header)) {
+    recordRow(formats::scoreLayout(), {reinterpret_cast<const uint8_t*>(&contents.slots[slot]), kSlotSize}, row);
     row.insert(row.begin(), std::to_string(slot));
     if (!json) row.insert(row.end(), values.begin(), values.end());
+    table.row(row);
   }
-  std::string out;
-  if (!json) {
-    appendTable(out, false, columns, rows, "");
-    return out;
-  }
-  out += "{\n  \"header\": ";
-  appendJsonObject(out, recordColumns(header), values);
-  out += ",\n  \"rounds\": ";
-  appendTable(out, true, columns, rows, "    ");
-  out += "\n}\n";
-  return out;
+  table.end();
+  if (json) out.write("\n}\n");
 }
 
+// Nothing is written before the file is read whole under its lock, so
+// Parvella is kept out of it only as long as the reading takes, however
+// slowly the output is taken; the rows then go out as they are made.
 void runExport(const Invocation& invocation, const ExportOptions& options) {
   const FileKind kind = fileKindNamed(options.kind);
   const Target target = resolveTarget(invocation, kind, options.file);
@@ -99,8 +128,12 @@ void runExport(const Invocation& invocation, const ExportOptions& options) {
     HeldFile held(target.path, static_cast<int>(layout.size), false);
     bytes = held.readAll();
   }
-  writeOutputFile(options.output, kind == FileKind::Player ? exportPlayer(target.path, bytes, options)
-                                                           : exportDatabase(layout, bytes, options));
+  std::optional<PlayerFileContents> player;
+  if (kind == FileKind::Player) player = playerContents(target.path, bytes);
+  OutputFile out(options.output);
+  if (player) exportPlayer(out, *player, bytes, options);
+  else exportDatabase(out, layout, bytes, options);
+  out.finish();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ bool looksLikeJson(const std::string& text) {
 }
 
 InputTable readTable(const ImportOptions& options) {
-  const std::string text = readInputFile(options.input);
+  const std::string text = readUserInput(options.input);
   const bool json = options.format == "json" || (options.format.empty() && hasJsonName(options.input));
   if (json) return readJsonTable(text);
   if (options.format.empty() && looksLikeJson(text))

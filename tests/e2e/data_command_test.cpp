@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,10 +116,9 @@ TEST(DataExport, ToAFileInAnotherDataFolder) {
   EXPECT_EQ(0, data(dir, {"export", "overview", "--data", elsewhere.path()}).status);
 }
 
-// An output file kept as a link stays a link, the file it leads to written;
-// a FIFO under the output name is no file to write (code 3, the FIFO left
-// as it is, nothing left beside it).
-TEST(DataExport, OntoALinkAndOntoAFifo) {
+// An output file kept as a link stays a link, the file it leads to written.
+// (A FIFO under the output name is written as it is: data_output_test.)
+TEST(DataExport, OntoALink) {
   TempDir dir;
   TempDir elsewhere;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
@@ -130,14 +130,8 @@ TEST(DataExport, OntoALinkAndOntoAFifo) {
   EXPECT_LT(0, readlink((dir.path() + "/out.csv").c_str(), target, sizeof target - 1)) << "still a link";
   EXPECT_NE(std::string::npos, elsewhere.read("kept.csv").find("\"A\",\"Shop\"")) << elsewhere.read("kept.csv");
   EXPECT_FALSE(elsewhere.exists("kept.$$$"));
-
-  ASSERT_EQ(0, mkfifo((dir.path() + "/pipe.csv").c_str(), 0644));
-  Outcome fifo = data(dir, {"export", "overview", "--output", "pipe.csv"});
-  EXPECT_EQ(3, fifo.status) << fifo.err;
-  struct stat st {};
-  EXPECT_EQ(0, lstat((dir.path() + "/pipe.csv").c_str(), &st));
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_FALSE(dir.exists("pipe.$$$"));
+  for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+    EXPECT_EQ("kept.csv", entry.path().filename().string()) << "left beside the link's target";
 }
 
 // An import into a database kept as a link: the link stays, the file it

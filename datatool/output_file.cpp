@@ -1,0 +1,71 @@
+#include "datatool/output_file.h"
+
+#include <iostream>
+
+#include "datatool/data_files.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+
+namespace datatool {
+namespace {
+
+void check(int err, const std::string& path) {
+  if (err != 0) failOnFile(path, platform::codeForErrno(err, true));
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  kept_.reserve(kPieceBytes);
+  if (path == "-") return;
+  platform::FileSystem& fs = platform::fileSystem();
+  if (platform::isDeviceOrPipe(path)) {
+    check(fs.open(path, platform::FileSystem::Mode::WriteDevice, handle_), path);
+    return;
+  }
+  onFile(path, [&] { replacement_.emplace(path, platform::WorkName::Unique); });
+  check(fs.open(replacement_->workFile(), platform::FileSystem::Mode::Create, handle_), path);
+}
+
+OutputFile::~OutputFile() {
+  if (handle_ >= 0) platform::fileSystem().close(handle_);
+}
+
+void OutputFile::write(std::string_view text) {
+  if (kept_.size() + text.size() > kPieceBytes) {
+    writeOut(kept_);
+    kept_.clear();
+  }
+  if (text.size() >= kPieceBytes) writeOut(text);
+  else kept_.append(text);
+}
+
+void OutputFile::writeOut(std::string_view text) {
+  if (text.empty()) return;
+  if (path_ == "-") {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
+    return;
+  }
+  check(platform::fileSystem().write(handle_, text.data(), text.size()), path_);
+}
+
+void OutputFile::finish() {
+  writeOut(kept_);
+  kept_.clear();
+  if (path_ == "-") {
+    std::cout.flush();
+    if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
+    return;
+  }
+  platform::FileSystem& fs = platform::fileSystem();
+  // A device or a pipe has nothing to sync: what it took is gone on.
+  int err = replacement_ ? fs.sync(handle_) : 0;
+  const int closed = fs.close(handle_);
+  handle_ = -1;
+  check(err != 0 ? err : closed, path_);
+  if (replacement_) onFile(path_, [&] { replacement_->putInPlace(); });
+}
+
+}  // namespace datatool
