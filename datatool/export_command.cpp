@@ -122,6 +122,7 @@ void exportPlayer(OutputFile& out, const PlayerFileContents& contents, const std
 void runExport(const Invocation& invocation, const ExportOptions& options) {
   const FileKind kind = fileKindNamed(options.kind);
   const Target target = resolveTarget(invocation, kind, options.file);
+  refuseDataFileAsOutput(invocation, options.output, target.path);
   const formats::Layout& layout = layoutOf(kind);
   std::vector<uint8_t> bytes;
   {

@@ -1,9 +1,13 @@
 #include "datatool/output_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
+#include <vector>
 
 #include "datatool/data_files.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 
@@ -12,6 +16,22 @@ namespace {
 
 void check(int err, const std::string& path) {
   if (err != 0) failOnFile(path, platform::codeForErrno(err, true));
+}
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The databases, the players' files and the handicap calculation's scratch
+// file end in ".dat" in either case; the colour file is PARVELLA.CNF.
+bool isDataFileName(const std::string& name) {
+  const std::string lower = lowerCase(name);
+  return lower.ends_with(".dat") || lower == "parvella.cnf";
+}
+
+[[noreturn]] void refuse(const std::string& output, const std::string& what) {
+  throw CommandFailure{kExitUsage, output + ": is " + what + "; name another file for the output"};
 }
 
 }  // namespace
@@ -66,6 +86,20 @@ void OutputFile::finish() {
   handle_ = -1;
   check(err != 0 ? err : closed, path_);
   if (replacement_) onFile(path_, [&] { replacement_->putInPlace(); });
+}
+
+void refuseDataFileAsOutput(const Invocation& invocation, const std::string& output, const std::string& source) {
+  if (output.empty() || output == "-") return;
+  if (!source.empty() && platform::sameFile(output, source)) refuse(output, source + ", the file being read");
+  const std::string folder = invocation.dataFolder.empty() ? "." : invocation.dataFolder;
+  // The folder's names, and the fixed ones should the folder not be listed.
+  std::vector<std::string> names;
+  if (platform::folderNames(folder, names) != 0) names.clear();
+  std::sort(names.begin(), names.end());
+  names.insert(names.end(), {"OVERVIEW.DAT", "COURSE.DAT", "PARVELLA.CNF"});
+  for (const std::string& name : names)
+    if (isDataFileName(name) && platform::sameFile(output, dataPath(invocation, name)))
+      refuse(output, name + ", a data file of the folder");
 }
 
 }  // namespace datatool

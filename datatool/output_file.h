@@ -42,4 +42,11 @@ class OutputFile {
   std::string kept_;
 };
 
+// Refuses an output (exit code 2, nothing written) that is the file being
+// read, `source`, or a data file of the data folder (a database, a
+// player's file, the colour file), by whatever name: another spelling, a
+// path, a link or a second link to it. "-" (standard output) and "" (none)
+// pass.
+void refuseDataFileAsOutput(const Invocation& invocation, const std::string& output, const std::string& source);
+
 }  // namespace datatool

@@ -5,6 +5,7 @@
 
 #include "datatool/command.h"
 #include "datatool/data_files.h"
+#include "datatool/output_file.h"
 #include "datatool/player_history_file.h"
 #include "datatool/trend_chart.h"
 #include "datatool/trend_terminal.h"
@@ -36,6 +37,7 @@ void runTrend(const Invocation& invocation, const TrendOptions& options) {
   const bool png = endsWith(options.output, ".png"), svg = endsWith(options.output, ".svg");
   if (!options.output.empty() && !png && !svg)
     throw CommandFailure{kExitUsage, "--output: the file's name must end in .png or .svg"};
+  refuseDataFileAsOutput(invocation, options.output, "");
   const PlayerHistoryFile file = readPlayerHistory(invocation, options.player);
   if (file.history.rounds.empty() && !options.output.empty())
     throw CommandFailure{kExitUsage, file.owner.fileName + ": no rounds stored, so no chart; nothing was written"};

@@ -1,7 +1,8 @@
-// parvella-data's outputs and inputs as installed, on a demo folder: a file
-// is written under a work name of its own, so no file of the user's is
-// removed and two exports at once keep their own content; devices, FIFOs
-// and pipes are written and read as they are.
+// parvella-data's outputs and inputs as installed, on a demo folder: an
+// output that is a data file is refused by any of its names; a file is
+// written under a work name of its own, so no file of the user's is removed
+// and two exports at once keep their own content; devices, FIFOs and pipes
+// are written and read as they are.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -97,6 +98,50 @@ class DataOutputTest : public testing::Test {
   std::string demo;
   std::vector<std::pair<std::string, std::string>> before;
 };
+
+// Every spelling of the file read, or of another data file of the folder:
+// exit code 2, one line naming the output, and every data file as it was.
+TEST_F(DataOutputTest, AnOutputThatIsADataFileIsRefusedByAnyOfItsNames) {
+  TempDir elsewhere;
+  ASSERT_EQ(0, symlink(path("OVERVIEW.DAT").c_str(), (elsewhere.path() + "/link.csv").c_str()));
+  ASSERT_EQ(0, symlink(path(kPlayer).c_str(), path("chart.png").c_str()));
+  ASSERT_EQ(0, link(path("COURSE.DAT").c_str(), path("second.csv").c_str()));
+  const std::vector<std::vector<std::string>> refused = {
+      {"export", "overview", "-o", "OVERVIEW.DAT"},
+      {"export", "overview", "-o", "./OVERVIEW.DAT"},
+      {"export", "overview", "-o", demo + "/../demo/OVERVIEW.DAT"},
+      {"export", "overview", "-o", elsewhere.path() + "/link.csv"},
+      {"export", "directory", "--output", "COURSE.DAT", "--format", "json"},
+      {"export", "overview", "-o", "second.csv"},
+      {"export", "overview", "-o", "PARVELLA.CNF"},
+      {"export", "overview", "-o", kPlayer},
+      {"export", "player", kPlayer, "-o", kPlayer},
+      {"export", "player", "DAVIOKAF.dat", "-o", kPlayer},
+      {"export", "overview", elsewhere.path() + "/KEPT.DAT", "-o", elsewhere.path() + "/./KEPT.DAT"},
+      {"trend", "DAVIOKAF.dat", "--output", "chart.png"},
+  };
+  std::ofstream(elsewhere.path() + "/KEPT.DAT", std::ios::binary) << before[0].second;
+  for (const auto& args : refused) {
+    std::string line;
+    for (const std::string& a : args) line += " " + a;
+    SCOPED_TRACE(line);
+    const Outcome r = data(args);
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("parvella-data: ")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("name another file for the output\n")) << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    expectDataFilesAsBefore();
+    EXPECT_TRUE(workFiles(demo).empty());
+  }
+  EXPECT_TRUE(before[0].second == bytesOf(elsewhere.path() + "/KEPT.DAT"));
+  struct stat st {};
+  EXPECT_EQ(0, lstat((elsewhere.path() + "/link.csv").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A file of another folder by the name of a data file is no data file here.
+  const Outcome other = data({"export", "overview", "-o", elsewhere.path() + "/OVERVIEW.DAT"});
+  EXPECT_EQ(0, other.status) << other.err;
+}
 
 // The work file takes a name of its own: a user's file under the stem's
 // ".$$$" name stays, and nothing is left beside the output.
