@@ -62,7 +62,9 @@ std::string dataPath(const Invocation& invocation, const std::string& name) {
   return invocation.dataFolder + (invocation.dataFolder.back() == '/' ? "" : "/") + name;
 }
 
-int runDataCommand(int argc, char** argv) {
+namespace {
+
+int runParsed(int argc, char** argv) {
   Invocation invocation;
   CLI::App app{"Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
                "and a player's handicap history and trend.",
@@ -92,5 +94,20 @@ int runDataCommand(int argc, char** argv) {
   }
   return invocation.exitCode;
 }
+
+// What a command prints is its result: output that never reached standard
+// output (a full disk, a closed pipe) is a failure, not a success. A
+// command that failed already keeps its own message and code.
+int withOutputWritten(int code) {
+  std::cout.flush();
+  const bool lost = !std::cout;
+  std::cout.clear();
+  if (!lost || (code != kExitClean && code != kExitProblems)) return code;
+  return fail(kExitFileError, "standard output: cannot be written");
+}
+
+}  // namespace
+
+int runDataCommand(int argc, char** argv) { return withOutputWritten(runParsed(argc, argv)); }
 
 }  // namespace datatool

@@ -2,7 +2,8 @@
 // output that is a data file is refused by any of its names; a file is
 // written under a work name of its own, so no file of the user's is removed
 // and two exports at once keep their own content; devices, FIFOs and pipes
-// are written and read as they are.
+// are written and read as they are; output that cannot reach standard
+// output is a failure.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -240,6 +241,20 @@ TEST_F(DataOutputTest, AnImportReadsAFifoAndADevFdPipe) {
   close(ends[0]);
   EXPECT_EQ(0, fromFd.status) << fromFd.err;
   EXPECT_TRUE(before[1].second == bytesOf(path("B.DAT")));
+}
+
+// Output that never reaches standard output (> /dev/full) is a failure: exit
+// code 3 and the reason on standard error, for every command that prints.
+TEST_F(DataOutputTest, LostStandardOutputIsAFailure) {
+  const std::vector<std::vector<std::string>> printing = {
+      {"--version"}, {"--help"}, {"export", "--help"}, {"check"}, {"handicap", kPlayer}, {"handicap", kPlayer, "--json"},
+      {"export", "overview"}};
+  for (const auto& args : printing) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    const Outcome r = data(args, "/dev/full");
+    EXPECT_EQ(3, r.status) << r.err;
+    EXPECT_EQ("parvella-data: standard output: cannot be written\n", r.err);
+  }
 }
 
 }  // namespace
