@@ -6,53 +6,17 @@
 // beside it. The exports are long enough to be written in several pieces.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "datatool/command.h"
-#include "formats/overview_record.h"
-#include "formats/player_file.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "faulty_data_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace datatool_test;
 
-std::optional<std::string> bytesOf(const fs::path& p) {
-  if (!fs::exists(p)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string overviews(int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) {
-    OverviewRecord r{};
-    r.courseName.set("Course " + std::to_string(i));
-    r.comments[0].set("A comment long enough to fill the pieces of the output quickly");
-    r.par.set(70 + i % 3);
-    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  }
-  return bytes;
-}
-
-std::string playerFile(int rounds) {
-  auto bytes = newPlayerFileBytes();
-  PlayerFileContents c = *decodePlayerFile(bytes);
-  for (int i = 0; i < rounds; ++i) addRound(c, scoreRecordOf("24/05/0" + std::to_string(i % 10), 80 + i, 72));
-  encodePlayerFile(c, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
+const std::string kComment = "A comment long enough to fill the pieces of the output quickly";
 
 struct Task {
   const char* name;
@@ -66,61 +30,27 @@ struct Task {
 
 const std::vector<Task>& tasks() {
   static const std::vector<Task> rows = {
-      {"overviews as CSV over an old file", {"export", "overview", "-o", "out.csv"}, "OVERVIEW.DAT", overviews(1200),
+      {"overviews as CSV over an old file", {"export", "overview", "-o", "out.csv"}, "OVERVIEW.DAT", overviews(1200, kComment),
        "out.csv", "old content", 2},
       {"overviews as JSON to a new file", {"export", "overview", "--format", "json", "-o", "out.json"},
-       "OVERVIEW.DAT", overviews(1200), "out.json", std::nullopt, 3},
+       "OVERVIEW.DAT", overviews(1200, kComment), "out.json", std::nullopt, 3},
       {"a player as JSON", {"export", "player", "ANNAANNA.dat", "--format", "json", "-o", "out.json"},
        "ANNAANNA.dat", playerFile(23), "out.json", "[]", 0},
   };
   return rows;
 }
 
-struct Fault {
-  int err;
-  size_t partialWrite;
-} const kFaults[] = {{ENOSPC, 200}, {EIO, 200}, {EACCES, 0}, {EROFS, 0}};
-
-class ExportFaultMatrixTest : public testing::Test {
+class ExportFaultMatrixTest : public FaultyDataFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("export-matrix-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    posix = platform::makePosixFileSystem();
-    faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
-    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = faulty.get()});
-  }
-  void TearDown() override {
-    services.reset();
-    fs::remove_all(dir);
-  }
+  ExportFaultMatrixTest() : FaultyDataFolder("export-matrix-") {}
 
   // The task on its files, with call `failAt` (0: none) failing with err.
   int run(const Task& task, int failAt, const Fault& fault) {
-    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    emptyFolder();
     writeFile(dir / task.source, task.sourceBytes);
     if (task.before) writeFile(dir / task.output, *task.before);
-    std::vector<std::string> args = {"parvella-data", "--data", dir.string()};
-    for (const std::string& a : task.args) args.push_back(a == task.output ? (dir / a).string() : a);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    faulty->failCall(failAt, fault.err);
-    faulty->setPartialWrite(fault.partialWrite);
-    testing::internal::CaptureStderr();
-    const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
-    errors = testing::internal::GetCapturedStderr();
-    calls = faulty->calls();
-    faulty->failCall(0, 0);
-    return code;
+    return runCommand(task.args, task.output, failAt, fault);
   }
-
-  fs::path dir;
-  std::unique_ptr<platform::FileSystem> posix;
-  std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
-  std::unique_ptr<platform::ScopedServices> services;
-  std::string errors;
-  int calls = 0;
 };
 
 TEST_F(ExportFaultMatrixTest, EveryCallFailedInTurnLeavesTheOldOutputOrTheWholeExport) {

@@ -7,51 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "datatool/command.h"
-#include "formats/overview_record.h"
-#include "formats/player_file.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "faulty_data_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::optional<std::string> bytesOf(const fs::path& p) {
-  if (!fs::exists(p)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string overviews(int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) {
-    OverviewRecord r{};
-    r.courseName.set("Course " + std::to_string(i));
-    r.par.set(70 + i % 3);
-    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  }
-  return bytes;
-}
-
-std::string playerFile(int rounds) {
-  auto bytes = newPlayerFileBytes();
-  PlayerFileContents c = *decodePlayerFile(bytes);
-  for (int i = 0; i < rounds; ++i) addRound(c, scoreRecordOf("24/05/0" + std::to_string(i % 10), 80 + i, 72));
-  encodePlayerFile(c, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
+using namespace datatool_test;
 
 const std::string kOverviewCsv =
     "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,weekend_rate_18,"
@@ -88,51 +52,17 @@ const std::vector<Task>& tasks() {
   return rows;
 }
 
-struct Fault {
-  int err;
-  size_t partialWrite;
-} const kFaults[] = {{ENOSPC, 200}, {EIO, 200}, {EACCES, 0}, {EROFS, 0}};
-
-class ImportFaultMatrixTest : public testing::Test {
+class ImportFaultMatrixTest : public FaultyDataFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("import-matrix-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    posix = platform::makePosixFileSystem();
-    faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
-    services = std::make_unique<platform::ScopedServices>(platform::Services{.files = faulty.get()});
-  }
-  void TearDown() override {
-    services.reset();
-    fs::remove_all(dir);
-  }
+  ImportFaultMatrixTest() : FaultyDataFolder("import-matrix-") {}
 
   // The task on its files, with call `failAt` (0: none) failing with err.
   int run(const Task& task, int failAt, const Fault& fault) {
-    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    emptyFolder();
     if (task.before) writeFile(dir / task.target, *task.before);
     writeFile(dir / task.input, task.inputBytes);
-    std::vector<std::string> args = {"parvella-data", "--data", dir.string()};
-    for (const std::string& a : task.args) args.push_back(a == task.input ? (dir / a).string() : a);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    faulty->failCall(failAt, fault.err);
-    faulty->setPartialWrite(fault.partialWrite);
-    testing::internal::CaptureStderr();
-    const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
-    errors = testing::internal::GetCapturedStderr();
-    calls = faulty->calls();
-    faulty->failCall(0, 0);
-    return code;
+    return runCommand(task.args, task.input, failAt, fault);
   }
-
-  fs::path dir;
-  std::unique_ptr<platform::FileSystem> posix;
-  std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
-  std::unique_ptr<platform::ScopedServices> services;
-  std::string errors;
-  int calls = 0;
 };
 
 TEST_F(ImportFaultMatrixTest, EveryCallFailedInTurnLeavesTheOldFileOrTheNew) {
