@@ -28,6 +28,24 @@ int removeForCreation(const std::string& name) {
   return 0;
 }
 
+// Opens the name with the flags, then lets `refusal` look at what was
+// opened: the errno that refuses it (the descriptor closed again), or 0.
+template <class Refusal>
+int openChecked(const std::string& name, int flags, int& handle, Refusal refusal) {
+  int fd;
+  do fd = ::open(name.c_str(), flags, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st;
+  const int err = ::fstat(fd, &st) != 0 ? errno : refusal(fd, st);
+  if (err) {
+    ::close(fd);
+    return err;
+  }
+  handle = fd;
+  return 0;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   int open(const std::string& name, Mode mode, int& handle) override {
@@ -46,45 +64,25 @@ class PosixFileSystem : public FileSystem {
     }
     if (mode == Mode::Create)
       if (int err = removeForCreation(name)) return err;
-    int fd;
-    do fd = ::open(name.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
     // Only plain files are files here: a directory or a device under the
     // name is refused.
-    struct stat st;
-    int err = 0;
-    if (::fstat(fd, &st) != 0) err = errno;
-    else if (S_ISDIR(st.st_mode)) err = EISDIR;
-    else if (!S_ISREG(st.st_mode)) err = EACCES;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
-    if (err) {
-      ::close(fd);
-      return err;
-    }
-    handle = fd;
-    return 0;
+    return openChecked(name, flags, handle, [](int fd, const struct stat& st) {
+      if (S_ISDIR(st.st_mode)) return EISDIR;
+      if (!S_ISREG(st.st_mode)) return EACCES;
+      return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? errno : 0;
+    });
   }
 
   // An input or output a user names: blocking, so that a FIFO waits for
   // its other end; a folder refused, and for writing a plain file too,
   // which is replaced through a work file and never written over in place.
   int openStream(const std::string& name, Mode mode, int& handle) {
-    int fd;
-    do fd = ::open(name.c_str(), (mode == Mode::ReadAny ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
-    struct stat st;
-    int err = 0;
-    if (::fstat(fd, &st) != 0) err = errno;
-    else if (S_ISDIR(st.st_mode)) err = EISDIR;
-    else if (mode == Mode::WriteDevice && S_ISREG(st.st_mode)) err = EEXIST;
-    if (err) {
-      ::close(fd);
-      return err;
-    }
-    handle = fd;
-    return 0;
+    const int flags = (mode == Mode::ReadAny ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_CLOEXEC;
+    return openChecked(name, flags, handle, [mode](int, const struct stat& st) {
+      if (S_ISDIR(st.st_mode)) return EISDIR;
+      if (mode == Mode::WriteDevice && S_ISREG(st.st_mode)) return EEXIST;
+      return 0;
+    });
   }
 
   int read(int handle, void* buffer, size_t n, size_t& got) override {
