@@ -45,6 +45,24 @@ ColorScheme mainMenuDefaults() {
 // The dialog and the file on a screen of the test's own.
 class ColorSchemeTest : public HeadlessTest {
  protected:
+  // The colour file holds `file`: loading it runs the dialog, with the
+  // screen's defaults and none of the file's numbers, and the dialog writes
+  // a whole file in its place.
+  void expectTheDialogInPlaceOf(const std::string& file) {
+    writeBytes("PARVELLA.CNF", file);
+    colors = mainMenuDefaults();
+    m.pause([&] {
+      EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
+      EXPECT_EQ("Title text color 10 -->", promptLine());
+    });
+    enterTheRest(0);
+    loadColorScheme();
+    EXPECT_EQ(0u, m.scriptLeft());
+    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
+    EXPECT_EQ(numbers(mainMenuDefaults()), numbers(colors));
+    EXPECT_EQ("Main Menu", colors.screenTitle);
+  }
+
   void SetUp() override {
     HeadlessTest::SetUp();
     colors = mainMenuDefaults();
@@ -126,18 +144,7 @@ TEST_F(ColorSchemeTest, AFileThatHoldsNoColoursIsTakenAsMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeBytes("PARVELLA.CNF", start + c.line + "\r\n11\r\n4\r\n");
-    colors = mainMenuDefaults();
-    m.pause([&] {
-      EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
-      EXPECT_EQ("Title text color 10 -->", promptLine());
-    });
-    enterTheRest(0);
-    loadColorScheme();
-    EXPECT_EQ(0u, m.scriptLeft());
-    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
-    EXPECT_EQ(numbers(mainMenuDefaults()), numbers(colors));
-    EXPECT_EQ("Main Menu", colors.screenTitle);
+    expectTheDialogInPlaceOf(start + c.line + "\r\n11\r\n4\r\n");
   }
 }
 
@@ -160,18 +167,7 @@ TEST_F(ColorSchemeTest, AFileThatEndsEarlyIsTakenAsMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeBytes("PARVELLA.CNF", c.file);
-    colors = mainMenuDefaults();
-    m.pause([&] {
-      EXPECT_EQ(" Changing the Colors", at(2, 6, 20));
-      EXPECT_EQ("Title text color 10 -->", promptLine());
-    });
-    enterTheRest(0);
-    loadColorScheme();
-    EXPECT_EQ(0u, m.scriptLeft());
-    EXPECT_EQ(kDefaultFile, fileBytes("PARVELLA.CNF"));
-    EXPECT_EQ(numbers(mainMenuDefaults()), numbers(colors));
-    EXPECT_EQ("Main Menu", colors.screenTitle);
+    expectTheDialogInPlaceOf(c.file);
   }
 }
 
