@@ -2,8 +2,9 @@
 // its screen and counters on the headless machine's page) on random
 // overview records in a scratch folder, each run beside the floor (floor.h)
 // of the same file: 32,767 records with the default memory budget (all in
-// memory), 100,000 records with the default budget (the work file in use)
-// and 32,767 records with 100,000 bytes (3 slots and the work file). The
+// memory), 32,767 records with 8 MB (about half of them in the work file;
+// a database holds no more records, so the default budget never pages) and
+// 32,767 records with 100,000 bytes (3 slots and the work file). The
 // sorted file must be the one the engine has always made, byte for byte
 // (its FNV-1a hash, equal names in the quicksort's order). Exits 1 when a
 // row misses its goal. An argument 1, 2 or 3 runs that row alone.
@@ -229,8 +230,8 @@ int main(int argc, char** argv) {
   const Row rows[] = {
       {"parvosrt, 32,767 records, default memory", 32767, platform::kDefaultSortMemory, 1.5, false,
        0xe8e4e51a1dd2b0c9ull},
-      {"parvosrt, 100,000 records, default memory (work file)", 100000, platform::kDefaultSortMemory, 2, true,
-       0x353f51e9725b38dfull},
+      {"parvosrt, 32,767 records, PARVELLA_SORT_MEMORY=8M (work file)", 32767, 8 * 1024 * 1024, 2, true,
+       0xe8e4e51a1dd2b0c9ull},
       {"parvosrt, 32,767 records, PARVELLA_SORT_MEMORY=100000", 32767, 100000, 3, true, 0xe8e4e51a1dd2b0c9ull},
   };
   // The program's screen with its counters, on a page of the headless
