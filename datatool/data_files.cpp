@@ -12,16 +12,13 @@
 namespace datatool {
 namespace {
 
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kAccessDenied = 5;
-
 // A file held elsewhere ends a command that would replace it; one that
 // only reads goes on, the file read as it stands.
 void lockFor(HeldFile::Use use, platform::RecordFile& file, const std::string& path) {
   try {
     file.lock();
   } catch (const platform::RunTimeError& e) {
-    if (e.code != kAccessDenied) throw;
+    if (e.code != platform::errors::kAccessDenied) throw;
     if (use == HeldFile::Use::Write)
       throw CommandFailure{kExitLocked, path + ": open in Parvella or a sort program; close it there and try again"};
     std::cerr << "parvella-data: " << path << ": open in Parvella or a sort program; read as it stands on the disk\n";
@@ -52,10 +49,11 @@ HeldFile::HeldFile(const std::string& path, int recordSize, bool mayBeMissing, U
       if (use == Use::Write) file_.reset();
       else file_.resetReadOnly();
     } catch (const platform::RunTimeError& e) {
-      if (mayBeMissing && e.code == kFileNotFound) return;
+      if (mayBeMissing && e.code == platform::errors::kFileNotFound) return;
       throw;
     }
-    if (use == Use::Write && platform::writeProtected(path)) platform::raiseRunTimeError(kAccessDenied);
+    if (use == Use::Write && platform::writeProtected(path))
+      platform::raiseRunTimeError(platform::errors::kAccessDenied);
     lockFor(use, file_, path);
   });
 }

@@ -12,6 +12,7 @@
 #include "datatool/records_in.h"
 #include "datatool/targets.h"
 #include "formats/player_file.h"
+#include "platform/run_time_error.h"
 
 namespace datatool {
 namespace {
@@ -163,7 +164,7 @@ void importPlayer(const Target& target, InputTable table, const ImportOptions& o
   std::vector<uint8_t> old = options.add && held.exists() ? held.readAll() : std::vector<uint8_t>{};
   std::array<uint8_t, kPlayerFileBytes> bytes = newPlayerFileBytes();
   if (!old.empty()) {
-    if (!decodePlayerFile(old)) failOnFile(target.path, 100);
+    if (!decodePlayerFile(old)) failOnFile(target.path, platform::errors::kDiskReadError);
     std::copy_n(old.begin(), kPlayerFileBytes, bytes.begin());
   }
   PlayerFileContents contents = *decodePlayerFile(bytes);

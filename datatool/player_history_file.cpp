@@ -9,9 +9,6 @@
 namespace datatool {
 namespace {
 
-constexpr uint16_t kReadError = 100;
-constexpr uint16_t kDamagedFile = 6;
-
 [[noreturn]] void failAsTheModule(const std::string& path, uint16_t code) {
   throw CommandFailure{code, path + ": " + platform::errorMessage(code) + "."};
 }
@@ -22,9 +19,10 @@ PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::str
   const Target target = resolveTarget(invocation, FileKind::Player, nameOrFile);
   HeldFile file(target.path, kSlotSize, false);
   const std::vector<uint8_t> bytes = file.readAll();
-  if (bytes.size() < static_cast<size_t>(kPlayerFileBytes)) failAsTheModule(target.path, kReadError);
+  if (bytes.size() < static_cast<size_t>(kPlayerFileBytes))
+    failAsTheModule(target.path, platform::errors::kDiskReadError);
   const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
-  if (!contents) failAsTheModule(target.path, kDamagedFile);
+  if (!contents) failAsTheModule(target.path, platform::errors::kDamagedFile);
   return {{target.playerName, target.path}, playerHistory(*contents)};
 }
 

@@ -15,13 +15,11 @@ namespace {
 constexpr int kBias = 129;
 constexpr int kFractionBits = 39;
 constexpr uint64_t kHidden = uint64_t{1} << kFractionBits;  // the implicit leading 1
-constexpr uint16_t kOverflow = 205;
-constexpr uint16_t kInvalidOperation = 207;
 
 // Builds the bytes from a mantissa in [2^39, 2^40) and the biased exponent;
 // an exponent above 255 overflows, one below 1 is too small and gives 0.
 Real6 pack(bool negative, uint64_t mantissa, int exponent, const std::source_location& where) {
-  if (exponent > 255) platform::raiseRunTimeError(kOverflow, where);
+  if (exponent > 255) platform::raiseRunTimeError(platform::errors::kFloatOverflow, where);
   Real6 r;
   if (exponent < 1) return r;
   uint64_t f = mantissa - kHidden;
@@ -174,8 +172,8 @@ double Real6::toDouble() const {
 }
 
 Real6 Real6::fromDouble(double value, std::source_location where) {
-  if (std::isnan(value)) platform::raiseRunTimeError(kInvalidOperation, where);
-  if (std::isinf(value)) platform::raiseRunTimeError(kOverflow, where);
+  if (std::isnan(value)) platform::raiseRunTimeError(platform::errors::kInvalidFloatOperation, where);
+  if (std::isinf(value)) platform::raiseRunTimeError(platform::errors::kFloatOverflow, where);
   if (value == 0.0) return Real6{};
   int exp2;
   double m = std::frexp(std::fabs(value), &exp2);  // |value| = m * 2^exp2, m in [0.5, 1)

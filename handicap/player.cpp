@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kNameLength = 40;
 constexpr size_t kNameCapacity = 60;
-// Creating a file under a name that no DOS file name may be fails with this.
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kDamagedFile = 6;
 
 void applyFileName() {
   HandicapModuleState& s = handicapState();
@@ -111,7 +108,7 @@ void createPlayerFile() {
   // A name with a character no file name may hold never reaches the file
   // system: it could name a file outside the working directory.
   if (!isDosFileName(s.playerFileName))
-    platform::raiseRunTimeError(kPathNotFound);
+    platform::raiseRunTimeError(platform::errors::kPathNotFound);
   const auto bytes = newPlayerFileBytes();
   platform::RecordFile file(kSlotSize);
   file.assign(s.playerFileName);
@@ -156,7 +153,7 @@ void readPlayerHeader() {
   std::optional<RingHeader> values = decodeHeader(s.headerBuffer);
   // A header whose values cannot describe the ring of 20 slots would send
   // reads and writes past the rounds: the file is damaged.
-  if (!values) platform::raiseRunTimeError(kDamagedFile);
+  if (!values) platform::raiseRunTimeError(platform::errors::kDamagedFile);
   s.header = *values;
 }
 
@@ -166,7 +163,7 @@ void readPlayerFile() {
   s.playerFile->seek(0);
   for (int slot = 0; slot < kPlayerFileSlots; ++slot) s.playerFile->read(bytes.data() + slot * kSlotSize);
   std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
-  if (!contents) platform::raiseRunTimeError(kDamagedFile);
+  if (!contents) platform::raiseRunTimeError(platform::errors::kDamagedFile);
   std::memcpy(&s.headerBuffer, bytes.data() + kHeaderSlot * kSlotSize, kSlotSize);
   s.header = contents->header;
   s.scoreTable = contents->slots;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kDamagedFile = 6;
 
 // Every whole record of the open player file.
 std::vector<uint8_t> playerFileRecords() {
@@ -55,7 +54,7 @@ void storeRound(const ScoreRecord& round) {
   std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   // A file too short for its header, or one whose header cannot describe
   // the ring, is damaged, as readPlayerHeader finds it.
-  if (!contents) platform::raiseRunTimeError(kDamagedFile);
+  if (!contents) platform::raiseRunTimeError(platform::errors::kDamagedFile);
   addRound(*contents, round);
   const std::span<uint8_t, kPlayerFileBytes> whole(bytes.data(), kPlayerFileBytes);
   encodePlayerFile(*contents, whole);

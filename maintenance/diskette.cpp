@@ -45,7 +45,7 @@ void createDisketteFile(DisketteCopy& copy, char drive, platform::Where w) {
   const std::string path = disketteFilePathOrRaise(drive, w);
   if (int err = platform::drives().checkWritable(drive)) raiseFor(err, w);
   // Finishing the file would put it in place of the database.
-  if (isDatabaseFile(path)) platform::raiseRunTimeError(5, w);
+  if (isDatabaseFile(path)) platform::raiseRunTimeError(platform::errors::kAccessDenied, w);
   // A link under the diskette file's name is replaced, never written
   // through: it could lead to any file the user can write.
   copy.replacement.emplace(path, platform::workNameFor(activeProfile().fileName), platform::Links::Replaced);

@@ -34,7 +34,7 @@ void TextFile::reset(Where w) {
     fileSystem().close(handle_);
     handle_ = -1;
   }
-  if (name_.empty()) raiseRunTimeError(102, w);
+  if (name_.empty()) raiseRunTimeError(errors::kFileNotAssigned, w);
   int h = -1;
   check(fileSystem().open(name_, FileSystem::Mode::ReadOnly, h), false, w);
   handle_ = h;
@@ -88,7 +88,7 @@ void TextFile::rewrite(Where w) {
     fileSystem().close(handle_);
     handle_ = -1;
   }
-  if (name_.empty()) raiseRunTimeError(102, w);
+  if (name_.empty()) raiseRunTimeError(errors::kFileNotAssigned, w);
   int h = -1;
   check(fileSystem().open(name_, FileSystem::Mode::Create, h), true, w);
   handle_ = h;
@@ -98,7 +98,7 @@ void TextFile::rewrite(Where w) {
 }
 
 void TextFile::close(Where w) {
-  if (handle_ < 0) raiseRunTimeError(103, w);
+  if (handle_ < 0) raiseRunTimeError(errors::kFileNotOpen, w);
   int h = handle_;
   handle_ = -1;
   data_.clear();
@@ -107,13 +107,13 @@ void TextFile::close(Where w) {
 }
 
 void TextFile::checkReading(Where w) const {
-  if (handle_ < 0) raiseRunTimeError(103, w);
-  if (writing_) raiseRunTimeError(104, w);
+  if (handle_ < 0) raiseRunTimeError(errors::kFileNotOpen, w);
+  if (writing_) raiseRunTimeError(errors::kFileNotOpenForInput, w);
 }
 
 void TextFile::checkWriting(Where w) const {
-  if (handle_ < 0) raiseRunTimeError(103, w);
-  if (!writing_) raiseRunTimeError(105, w);
+  if (handle_ < 0) raiseRunTimeError(errors::kFileNotOpen, w);
+  if (!writing_) raiseRunTimeError(errors::kFileNotOpenForOutput, w);
 }
 
 int TextFile::peek(Where w) {
@@ -188,7 +188,7 @@ int32_t TextFile::readInteger(Where w) {
   if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
   bool hex = i < token.size() && token[i] == '$';
   if (hex) ++i;
-  if (i == token.size()) raiseRunTimeError(106, w);
+  if (i == token.size()) raiseRunTimeError(errors::kInvalidNumericFormat, w);
   uint64_t value = 0;
   for (; i < token.size(); ++i) {
     char d = token[i];
@@ -196,11 +196,12 @@ int32_t TextFile::readInteger(Where w) {
     if (d >= '0' && d <= '9') digit = d - '0';
     else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
     else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
-    else raiseRunTimeError(106, w);
+    else raiseRunTimeError(errors::kInvalidNumericFormat, w);
     value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) raiseRunTimeError(106, w);
+    if (value > 0xFFFFFFFFull) raiseRunTimeError(errors::kInvalidNumericFormat, w);
   }
-  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) raiseRunTimeError(106, w);
+  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull))
+    raiseRunTimeError(errors::kInvalidNumericFormat, w);
   // Hexadecimal takes all 32 bits ("$FFFFFFFF" is -1), then the sign.
   uint32_t bits = static_cast<uint32_t>(value);
   if (negative) bits = 0u - bits;

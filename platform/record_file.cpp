@@ -35,8 +35,8 @@ void RecordFile::open(FileSystem::Mode mode, Where w) {
 // Opens the file, or gives the errno value of an open that failed.
 int RecordFile::openHandle(FileSystem::Mode mode, Where w) {
   closeQuietly();
-  if (name_.empty()) raiseRunTimeError(102, w);
-  if (recordSize_ < 1) raiseRunTimeError(6, w);
+  if (name_.empty()) raiseRunTimeError(errors::kFileNotAssigned, w);
+  if (recordSize_ < 1) raiseRunTimeError(errors::kDamagedFile, w);
   int h = -1;
   if (int err = fileSystem().open(name_, mode, h)) return err;
   handle_ = h;
@@ -64,7 +64,7 @@ void RecordFile::resetReadOnly(Where w) { open(FileSystem::Mode::ReadOnly, w); }
 void RecordFile::rewrite(Where w) { open(FileSystem::Mode::Create, w); }
 
 void RecordFile::checkOpen(Where w) const {
-  if (handle_ < 0) raiseRunTimeError(103, w);
+  if (handle_ < 0) raiseRunTimeError(errors::kFileNotOpen, w);
 }
 
 void RecordFile::close(Where w) {
@@ -129,7 +129,7 @@ void RecordFile::seek(int64_t record, Where w) {
     position_ = record;
     return;
   }
-  if (record < 0 || record > size(w)) raiseRunTimeError(100, w);
+  if (record < 0 || record > size(w)) raiseRunTimeError(errors::kDiskReadError, w);
   moveOrRaise(record * recordSize_, false, w);
   position_ = record;
 }
@@ -163,7 +163,7 @@ void RecordFile::readOne(void* record, Where w) {
     raiseRunTimeError(codeForErrno(err, false), w);
   }
   osAt_ += static_cast<int64_t>(got);
-  if (got < buffer_.size()) raiseRunTimeError(100, w);  // no whole record left
+  if (got < buffer_.size()) raiseRunTimeError(errors::kDiskReadError, w);  // no whole record left
   std::memcpy(record, buffer_.data(), buffer_.size());
 }
 
@@ -199,7 +199,7 @@ void RecordFile::read(void* record, Where w) {
 
 void RecordFile::write(const void* record, Where w) {
   checkOpen(w);
-  if (readOnly_) raiseRunTimeError(5, w);
+  if (readOnly_) raiseRunTimeError(errors::kAccessDenied, w);
   dropBlock();
   const size_t bytes = static_cast<size_t>(recordSize_);
   if (writeBehind_) {
@@ -242,7 +242,7 @@ bool RecordFile::readRecords(void* records, int64_t count, Where w) {
 
 void RecordFile::writeRecords(const void* records, int64_t count, Where w) {
   checkOpen(w);
-  if (readOnly_) raiseRunTimeError(5, w);
+  if (readOnly_) raiseRunTimeError(errors::kAccessDenied, w);
   dropBlock();
   check(writePending(), true, w);
   if (count <= 0) return;
@@ -279,7 +279,7 @@ bool RecordFile::eof(Where w) const {
 
 void RecordFile::truncate(Where w) {
   checkOpen(w);
-  if (readOnly_) raiseRunTimeError(5, w);
+  if (readOnly_) raiseRunTimeError(errors::kAccessDenied, w);
   check(writePending(), true, w);
   dropBlock();
   check(fileSystem().truncate(handle_, position_ * recordSize_), true, w);
@@ -296,7 +296,7 @@ void RecordFile::sync(Where w) {
 // more, and whatever is written to it is lost. So the name is checked once
 // the lock is taken, and the file that has it now is opened and locked.
 void RecordFile::lock(Where w) {
-  if (!tryLock(w)) raiseRunTimeError(5, w);
+  if (!tryLock(w)) raiseRunTimeError(errors::kAccessDenied, w);
 }
 
 bool RecordFile::tryLock(Where w) {
@@ -308,20 +308,20 @@ bool RecordFile::tryLock(Where w) {
     bool named = false;
     check(fileSystem().isNamedBy(handle_, name_, named), false, w);
     if (named) return true;
-    if (tries == kMostLockTries) raiseRunTimeError(5, w);
+    if (tries == kMostLockTries) raiseRunTimeError(errors::kAccessDenied, w);
     check(openHandle(reopening_, w), false, w);
   }
 }
 
 void RecordFile::erase(Where w) {
-  if (handle_ >= 0) raiseRunTimeError(5, w);
-  if (name_.empty()) raiseRunTimeError(102, w);
+  if (handle_ >= 0) raiseRunTimeError(errors::kAccessDenied, w);
+  if (name_.empty()) raiseRunTimeError(errors::kFileNotAssigned, w);
   check(fileSystem().remove(name_), true, w);
 }
 
 void RecordFile::rename(const std::string& to, Where w) {
-  if (handle_ >= 0) raiseRunTimeError(5, w);
-  if (name_.empty()) raiseRunTimeError(102, w);
+  if (handle_ >= 0) raiseRunTimeError(errors::kAccessDenied, w);
+  if (name_.empty()) raiseRunTimeError(errors::kFileNotAssigned, w);
   check(fileSystem().rename(name_, to), true, w);
   name_ = to;
 }

@@ -23,16 +23,17 @@ void raiseRunTimeError(uint16_t code, std::source_location where) {
 
 uint16_t codeForErrno(int err, bool writing) {
   switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case EEXIST: return 5;
-    case EBADF: return 6;
-    case EXDEV: return 17;
-    case EROFS: return 150;
-    case ENODEV: case ENXIO: case ENOMEDIUM: return 152;
-    case ENOSPC: case EFBIG: case EDQUOT: return 101;
-    default: return writing ? 101 : 100;  // EIO, and any other failure of the disk
+    case ENOENT: return errors::kFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return errors::kPathNotFound;
+    case EMFILE: case ENFILE: return errors::kTooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case EEXIST: return errors::kAccessDenied;
+    case EBADF: return errors::kDamagedFile;
+    case EXDEV: return errors::kRenameAcrossDrives;
+    case EROFS: return errors::kWriteProtected;
+    case ENODEV: case ENXIO: case ENOMEDIUM: return errors::kDriveNotReady;
+    case ENOSPC: case EFBIG: case EDQUOT: return errors::kDiskWriteError;
+    default:  // EIO, and any other failure of the disk
+      return writing ? errors::kDiskWriteError : errors::kDiskReadError;
   }
 }
 
@@ -48,38 +49,38 @@ std::string hexWord(uint16_t value) {
 
 std::string errorMessage(uint16_t code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 6: return "Invalid file handle or damaged file";
-    case 12: return "Invalid drive number";
-    case 15: return "Invalid drive";
-    case 17: return "Cannot rename across drives";
-    case 100: return "Disk read error";
-    case 101: return "Disk write error";
-    case 102: return "File not assigned";
-    case 103: return "File not open";
-    case 105: return "File not open for output";
-    case 106: return "Invalid numeric format";
-    case 150: return "Disk is write protected";
-    case 152: return "Drive not ready";
-    case 153: return "Unknown command";
-    case 154: return "CRC error in data";
-    case 155: return "Bad drive request structure length";
-    case 156: return "Disk seek error";
-    case 157: return "Unknown media type";
-    case 158: return "Sector not found";
-    case 159: return "Printer out of paper";
-    case 160: return "Device write fault";
-    case 161: return "Device read fault";
-    case 162: return "Hardware failure";
-    case 200: return "Division by zero";
-    case 202: return "Stack overflow error";
-    case 203: return "Heap overflow error";
-    case 205: return "Floating point overflow";
-    case 206: return "Floating pint underflow";
-    case 207: return "Invalid floating point operation";
+    case errors::kFileNotFound: return "File not found";
+    case errors::kPathNotFound: return "Path not found";
+    case errors::kTooManyOpenFiles: return "Too many open files";
+    case errors::kAccessDenied: return "File access denied";
+    case errors::kDamagedFile: return "Invalid file handle or damaged file";
+    case errors::kInvalidDriveNumber: return "Invalid drive number";
+    case errors::kInvalidDrive: return "Invalid drive";
+    case errors::kRenameAcrossDrives: return "Cannot rename across drives";
+    case errors::kDiskReadError: return "Disk read error";
+    case errors::kDiskWriteError: return "Disk write error";
+    case errors::kFileNotAssigned: return "File not assigned";
+    case errors::kFileNotOpen: return "File not open";
+    case errors::kFileNotOpenForOutput: return "File not open for output";
+    case errors::kInvalidNumericFormat: return "Invalid numeric format";
+    case errors::kWriteProtected: return "Disk is write protected";
+    case errors::kDriveNotReady: return "Drive not ready";
+    case errors::kUnknownCommand: return "Unknown command";
+    case errors::kCrcError: return "CRC error in data";
+    case errors::kBadRequestLength: return "Bad drive request structure length";
+    case errors::kDiskSeekError: return "Disk seek error";
+    case errors::kUnknownMedia: return "Unknown media type";
+    case errors::kSectorNotFound: return "Sector not found";
+    case errors::kPrinterOutOfPaper: return "Printer out of paper";
+    case errors::kDeviceWriteFault: return "Device write fault";
+    case errors::kDeviceReadFault: return "Device read fault";
+    case errors::kHardwareFailure: return "Hardware failure";
+    case errors::kDivisionByZero: return "Division by zero";
+    case errors::kStackOverflow: return "Stack overflow error";
+    case errors::kHeapOverflow: return "Heap overflow error";
+    case errors::kFloatOverflow: return "Floating point overflow";
+    case errors::kFloatUnderflow: return "Floating pint underflow";
+    case errors::kInvalidFloatOperation: return "Invalid floating point operation";
     default: return "Undefined error";
   }
 }

@@ -8,6 +8,45 @@
 
 namespace platform {
 
+// The codes of run-time errors, each given its message by errorMessage:
+// 2..17 the errors of file operations, 100..106 of files misused or
+// unreadable, 150..162 of disks and devices, 200..207 of computation.
+namespace errors {
+inline constexpr uint16_t kFileNotFound = 2;
+inline constexpr uint16_t kPathNotFound = 3;
+inline constexpr uint16_t kTooManyOpenFiles = 4;
+inline constexpr uint16_t kAccessDenied = 5;
+inline constexpr uint16_t kDamagedFile = 6;
+inline constexpr uint16_t kInvalidDriveNumber = 12;
+inline constexpr uint16_t kInvalidDrive = 15;
+inline constexpr uint16_t kRenameAcrossDrives = 17;
+inline constexpr uint16_t kDiskReadError = 100;
+inline constexpr uint16_t kDiskWriteError = 101;
+inline constexpr uint16_t kFileNotAssigned = 102;
+inline constexpr uint16_t kFileNotOpen = 103;
+inline constexpr uint16_t kFileNotOpenForInput = 104;  // has no message of its own
+inline constexpr uint16_t kFileNotOpenForOutput = 105;
+inline constexpr uint16_t kInvalidNumericFormat = 106;
+inline constexpr uint16_t kWriteProtected = 150;
+inline constexpr uint16_t kDriveNotReady = 152;
+inline constexpr uint16_t kUnknownCommand = 153;
+inline constexpr uint16_t kCrcError = 154;
+inline constexpr uint16_t kBadRequestLength = 155;
+inline constexpr uint16_t kDiskSeekError = 156;
+inline constexpr uint16_t kUnknownMedia = 157;
+inline constexpr uint16_t kSectorNotFound = 158;
+inline constexpr uint16_t kPrinterOutOfPaper = 159;
+inline constexpr uint16_t kDeviceWriteFault = 160;  // reported as a printer off line
+inline constexpr uint16_t kDeviceReadFault = 161;
+inline constexpr uint16_t kHardwareFailure = 162;
+inline constexpr uint16_t kDivisionByZero = 200;
+inline constexpr uint16_t kStackOverflow = 202;
+inline constexpr uint16_t kHeapOverflow = 203;
+inline constexpr uint16_t kFloatOverflow = 205;
+inline constexpr uint16_t kFloatUnderflow = 206;
+inline constexpr uint16_t kInvalidFloatOperation = 207;
+}  // namespace errors
+
 struct ErrorPlace {
   uint16_t segment = 0;
   uint16_t offset = 0;

@@ -12,12 +12,12 @@ constexpr int kHaltMessageMs = 1000;
 }  // namespace
 
 platform::RunTimeError heapOverflow(std::source_location where) {
-  return platform::RunTimeError{203, platform::ErrorPlace::of(where)};
+  return platform::RunTimeError{platform::errors::kHeapOverflow, platform::ErrorPlace::of(where)};
 }
 
 void reportRunTimeError(const platform::RunTimeError& error) {
   openWindow(10, 8, 70, 18, 15, 4);
-  if (error.code == 160) {
+  if (error.code == platform::errors::kDeviceWriteFault) {
     crt::writeln();
     ringBell();
     crt::write("     Printer off line. Press ENTER: ");

@@ -49,7 +49,6 @@ namespace {
 // number beyond 32 bits, control bytes) or ends before its last number (an
 // empty file, one cut short): numbers taken as 0 would draw black on black.
 bool readColorFile(ColorScheme& c) {
-  constexpr int kInvalidNumericFormat = 106;
   ColorScheme read = c;
   platform::TextFile file;
   file.assign(kColorFile);
@@ -62,7 +61,7 @@ bool readColorFile(ColorScheme& c) {
       *fileOrder(read, i) = static_cast<int16_t>(file.readInteger());
     }
   } catch (const platform::RunTimeError& e) {
-    if (e.code != kInvalidNumericFormat) throw;
+    if (e.code != platform::errors::kInvalidNumericFormat) throw;
     return false;
   }
   file.close();
