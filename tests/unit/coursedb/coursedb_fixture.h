@@ -29,6 +29,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "toolkit/clock.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/screen.h"
 
 // Passes every call on to the real file system, counting reads, writes,
@@ -136,10 +137,6 @@ class CourseDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initWindowStack();
-    old_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/parvella-coursedb-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::current_path(dir_);
     saved_ = activeScreen();
     clockState() = ClockState{};
     savedServices_ = platform::replaceServices({.files = &fs});
@@ -148,8 +145,6 @@ class CourseDbTest : public ::testing::Test {
     platform::restoreServices(savedServices_);
     databaseState() = DatabaseModuleState{};
     setActiveScreen(saved_);
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
 
   std::string at(int column, int row, int length) const { return m.text(column, row, length); }
@@ -187,6 +182,6 @@ class CourseDbTest : public ::testing::Test {
   CountingFileSystem fs;
   ScreenContext saved_;
   platform::Services savedServices_;
-  std::filesystem::path old_, dir_;
+  testsupport::WorkingFolder work_{"parvella-coursedb"};
   std::vector<std::string> messages;
 };

@@ -16,6 +16,7 @@
 
 #include "datatool/demo_data.h"
 #include "datatool/history.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ using namespace datatool;
 
 class DemoFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/parvella-demo-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    root = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
   std::string bytesOf(const std::string& name) const {
     std::ifstream in(root + "/demo/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -41,7 +36,8 @@ class DemoFolderTest : public ::testing::Test {
     std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
     return records;
   }
-  std::string root;
+  const testsupport::TempFolder folder{"parvella-demo"};
+  const std::string root = folder.path();
 };
 
 TEST_F(DemoFolderTest, WritesTheFiveFilesIntoANewFolder) {

@@ -11,6 +11,7 @@
 
 #include "datatool/command.h"
 #include "datatool/demo_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ int command(std::vector<std::string> args) {
 }
 
 TEST(DemoRoundTrip, EveryFileComesBackAsItWas) {
-  const fs::path dir = fs::temp_directory_path() / ("demo-round-trip-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testsupport::TempFolder folder("demo-round-trip");
+  const fs::path dir = folder / "demo";
   ASSERT_EQ(datatool::DemoOutcome::Written, datatool::writeDemoFolder(dir.string()));
   EXPECT_EQ(0, command({"check", dir.string()}));
   int players = 0;
@@ -55,7 +56,6 @@ TEST(DemoRoundTrip, EveryFileComesBackAsItWas) {
     }
   }
   EXPECT_EQ(2, players);
-  fs::remove_all(dir);
 }
 
 }  // namespace

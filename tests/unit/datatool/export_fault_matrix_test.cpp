@@ -42,7 +42,7 @@ const std::vector<Task>& tasks() {
 
 class ExportFaultMatrixTest : public FaultyDataFolder {
  protected:
-  ExportFaultMatrixTest() : FaultyDataFolder("export-matrix-") {}
+  ExportFaultMatrixTest() : FaultyDataFolder("export-matrix") {}
 
   // The task on its files, with call `failAt` (0: none) failing with err.
   int run(const Task& task, int failAt, const Fault& fault) {

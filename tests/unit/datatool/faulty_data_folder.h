@@ -3,7 +3,6 @@
 // a parvella-data run going through a fault-injecting file system: the
 // ground of the matrices that fail each call of a command in turn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "formats/player_file.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
+#include "tests/support/temp_folder.h"
 
 namespace datatool_test {
 
@@ -63,24 +63,16 @@ inline constexpr Fault kFaults[] = {{ENOSPC, 200}, {EIO, 200}, {EACCES, 0}, {ERO
 
 class FaultyDataFolder : public testing::Test {
  protected:
-  explicit FaultyDataFolder(const std::string& prefix)
-      : dir(fs::temp_directory_path() / (prefix + std::to_string(::getpid()))) {}
+  explicit FaultyDataFolder(const std::string& prefix) : folder(prefix), dir(folder.path()) {}
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     posix = platform::makePosixFileSystem();
     faulty = std::make_unique<platform::FaultInjectingFileSystem>(*posix);
     services = std::make_unique<platform::ScopedServices>(platform::Services{.files = faulty.get()});
   }
-  void TearDown() override {
-    services.reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { services.reset(); }
 
-  void emptyFolder() {
-    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
-  }
+  void emptyFolder() { folder.empty(); }
 
   // parvella-data --data DIR with `args`, the one named `inFolder` given as
   // its path in the folder, and call `failAt` (0: none) failing with the
@@ -100,7 +92,8 @@ class FaultyDataFolder : public testing::Test {
     return code;
   }
 
-  fs::path dir;
+  const testsupport::TempFolder folder;
+  const fs::path dir;
   std::unique_ptr<platform::FileSystem> posix;
   std::unique_ptr<platform::FaultInjectingFileSystem> faulty;
   std::unique_ptr<platform::ScopedServices> services;

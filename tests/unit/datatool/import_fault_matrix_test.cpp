@@ -54,7 +54,7 @@ const std::vector<Task>& tasks() {
 
 class ImportFaultMatrixTest : public FaultyDataFolder {
  protected:
-  ImportFaultMatrixTest() : FaultyDataFolder("import-matrix-") {}
+  ImportFaultMatrixTest() : FaultyDataFolder("import-matrix") {}
 
   // The task on its files, with call `failAt` (0: none) failing with err.
   int run(const Task& task, int failAt, const Fault& fault) {

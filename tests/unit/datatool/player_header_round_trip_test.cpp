@@ -3,7 +3,6 @@
 // takes the file, and export then import --replace gives its very bytes
 // back, from CSV and from JSON.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "datatool/command.h"
 #include "formats/player_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -74,9 +74,8 @@ TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
       {"a full ring deleted down to none", {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
        {1, 1, 1}},
   };
-  const fs::path dir = fs::temp_directory_path() / ("player-header-round-trip-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testsupport::TempFolder folder("player-header-round-trip");
+  const fs::path dir = folder.path();
   for (const Player& p : players) {
     SCOPED_TRACE(p.what);
     const std::string before = playerFile(p);
@@ -95,7 +94,6 @@ TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
       fs::remove(out);
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <random>
 #include <source_location>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -28,16 +28,10 @@ namespace {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-files-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     saved_ = replaceServices({});
   }
   void TearDown() override {
     restoreServices(saved_);
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
   static void put(const std::string& name, const std::string& bytes) {
@@ -48,7 +42,7 @@ class FilesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-files"};
   Services saved_;
 };
 

@@ -3,25 +3,20 @@
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 class FoldersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/parvella-folders-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    root = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  std::string root;
+  const testsupport::TempFolder folder{"parvella-folders"};
+  const std::string root = folder.path();
 };
 
 TEST_F(FoldersTest, MadeWhenMissingKeptWhenThereRefusedOverAFile) {

@@ -9,12 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -70,16 +70,10 @@ class WatchedFiles : public FileSystemWrapper {
 class RecordBufferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-buffer-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     saved_ = replaceServices({.files = &files});
   }
   void TearDown() override {
     restoreServices(saved_);
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
   static void writeRecords(int count) {
     std::ofstream out("DATA.DAT", std::ios::binary);
@@ -110,7 +104,7 @@ class RecordBufferTest : public ::testing::Test {
 
   WatchedFiles files;
   Services saved_;
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-buffer"};
 };
 
 TEST_F(RecordBufferTest, ReadingOnReadsBlocks) {

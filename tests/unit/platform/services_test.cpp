@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "platform/byte_count.h"
@@ -18,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/program_files.h"
 #include "platform/run_time_error.h"
+#include "tests/support/temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -26,23 +26,16 @@ namespace {
 
 class ServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-services-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     unsetenv("PARVELLA_DRIVE_A");
     unsetenv("PARVELLA_DRIVE_B");
     unsetenv("PARVELLA_SORT_MEMORY");
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
   static void put(const fs::path& name, size_t bytes) { std::ofstream(name, std::ios::binary) << std::string(bytes, 'x'); }
 
   HeadlessMachine m;
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-services"};
+  fs::path dir_ = work_.path();
 };
 
 // Counts reads and passes everything else on untouched.

@@ -23,6 +23,7 @@
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "platform/work_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -34,8 +35,6 @@ namespace {
 class WorkFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("parvella-work-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "data");
     fs::create_directories(root_ / "outside");
     fs::current_path(root_ / "data");
@@ -44,7 +43,6 @@ class WorkFilesTest : public ::testing::Test {
   void TearDown() override {
     restoreServices(saved_);
     fs::current_path(home_);
-    fs::remove_all(root_);
   }
 
   static void put(const std::string& name, const std::string& bytes) {
@@ -61,7 +59,8 @@ class WorkFilesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path home_, root_;
+  const testsupport::TempFolder folder_{"parvella-work"};
+  const fs::path home_ = fs::current_path(), root_ = folder_.path();
   Services saved_;
 };
 

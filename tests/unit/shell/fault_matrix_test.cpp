@@ -30,6 +30,7 @@
 #include "shell/main_state.h"
 #include "shell/modules.h"
 #include "shell/recovery.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -462,18 +463,9 @@ TEST_F(FaultMatrixTest, EveryCallOfEveryTaskFailedInTurn) {
   }
 }
 
-// A folder beside the test's own, which no task has any business in.
+// A folder outside the test's own, which no task has any business in.
 class LinkedFilesTest : public FaultMatrixTest {
  protected:
-  void SetUp() override {
-    FaultMatrixTest::SetUp();
-    outside = dir_.string() + "-outside";
-    std::filesystem::create_directories(outside);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(outside);
-    FaultMatrixTest::TearDown();
-  }
   std::vector<std::string> outsideNames() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(outside)) names.push_back(e.path().filename().string());
@@ -497,7 +489,8 @@ class LinkedFilesTest : public FaultMatrixTest {
       if (!b.count(name) || b.at(name) != bytes) names += name + " ";
     return names;
   }
-  std::string outside;
+  const testsupport::TempFolder outsideFolder{"parvella-outside"};
+  const std::string outside = outsideFolder.path();
 };
 
 // Every work name held by a link to a file outside the data folder, as a

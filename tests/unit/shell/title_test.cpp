@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/keys.h"
 #include "shell/main_state.h"
 #include "shell/title.h"
+#include "tests/support/temp_folder.h"
 #include "unit/shell/png_file.h"
 
 namespace {
@@ -141,14 +141,10 @@ TEST(TitleScreenFailure, TheProgramEndsBeforeItsStartUp) {
   graph::resetGraph();
   platform::HeadlessMachine m;
   platform::HeadlessDisplay display{platform::GraphicsKind::None};
-  char tmpl[] = "/tmp/parvella-title-XXXXXX";
-  std::filesystem::path dir = mkdtemp(tmpl), old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  const testsupport::WorkingFolder folder("parvella-title");
   EXPECT_EQ(parvellaMain(), 1);
   EXPECT_FALSE(std::filesystem::exists("PARVELLA.CNF"));
   EXPECT_EQ(m.row(2), std::string(80, ' '));
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
   graph::resetGraph();
 }
 

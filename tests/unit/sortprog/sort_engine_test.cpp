@@ -16,6 +16,7 @@
 #include "sortprog/engine.h"
 #include "platform/memory_budget.h"
 #include "sort_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +43,6 @@ Item makeItem(uint32_t key, uint32_t serial, int size = kSmallItem) {
 
 class SortEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-sort-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
   // Sorts items; records whether the work file existed while they were
   // taken out, and whether the output procedure ran at all.
   SortResult sort(const std::vector<Item>& items, int itemSize = kSmallItem) {
@@ -91,7 +81,7 @@ class SortEngineTest : public ::testing::Test {
   std::vector<Item> out;
   bool outputCalled = false;
   bool workFileDuringOutput = false;
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-sort"};
   SortServices services;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "sort_services.h"
 #include "sortprog/sort_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -71,17 +72,6 @@ const Case kCases[] = {
 
 class SortOrderGoldenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-sort-golden-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
   // The case's database sorted by its program: the serials in order.
   std::string sorted(const Case& c) {
     if (c.budget != 0) services.setSortMemoryBudget(c.budget);
@@ -94,7 +84,7 @@ class SortOrderGoldenTest : public ::testing::Test {
   }
 
   platform::HeadlessMachine m;
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-sort-golden"};
   SortServices services;
 };
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/memory_budget.h"
 #include "sort_services.h"
 #include "sortprog/sort_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,16 +42,6 @@ std::string join(const std::vector<std::string>& records) {
 
 class SortProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("parvella-sortprog-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
 
   static void put(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -79,7 +69,8 @@ class SortProgramTest : public ::testing::Test {
   }
 
   platform::HeadlessMachine m;
-  fs::path home_, dir_;
+  testsupport::WorkingFolder work_{"parvella-sortprog"};
+  fs::path dir_ = work_.path();
   SortServices services;
 };
 
@@ -434,8 +425,7 @@ TEST_F(SortProgramTest, LinksUnderWorkNamesAndADatabaseKeptAsALink) {
   for (int k = 0; k < 700; ++k) records.push_back(record("C" + std::to_string(1000 + 700 - k), 393, k));
   const std::string all = join(records);
   std::vector<std::string> sorted(records.rbegin(), records.rend());
-  const fs::path outside = dir_.string() + "-outside";
-  fs::create_directories(outside);
+  const testsupport::TempFolder outside("parvella-sortprog-outside");
   put((outside / "VICTIM").string(), "precious");
   services.setSortMemoryBudget(100'000);  // through the work file
   for (const char* work : {"OVERVIEW.$$$", "SOWRK.$$$"}) {
@@ -457,7 +447,6 @@ TEST_F(SortProgramTest, LinksUnderWorkNamesAndADatabaseKeptAsALink) {
   EXPECT_TRUE(get("real/OVERVIEW.DAT") == join(sorted));
   EXPECT_TRUE(filesBut({"OVERVIEW.DAT", "real"}).empty());
   EXPECT_EQ(1, std::distance(fs::directory_iterator("real"), fs::directory_iterator()));
-  fs::remove_all(outside);
 }
 
 // A counter for every record, shown on the terminal every 40 ms: what is
