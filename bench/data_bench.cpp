@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const std::string original = database();
   std::ofstream(dir / "OVERVIEW.DAT", std::ios::binary) << original;
-  const std::string command = e2e::installedProgram("parvella-data");
+  const std::string command = e2e::testedProgram("parvella-data");
   const std::string script = DATA_CONVERT_SCRIPT;
   const std::string data = (dir / "OVERVIEW.DAT").string();
   std::printf("parvella-data against Python's csv, json and struct, %d overview records, best of %d\n", kRecords,

@@ -18,7 +18,7 @@
 #include "e2e/parvella_fixture.h"
 
 using e2e::Terminal;
-using e2e::TempDir;
+using e2e::TempFolder;
 
 namespace {
 
@@ -34,9 +34,9 @@ double median(std::vector<double> v) {
   return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-bool startAtMenu(Terminal& t, const TempDir& dir) {
+bool startAtMenu(Terminal& t, const TempFolder& dir) {
   dir.write("PARVELLA.CNF", e2e::defaultColorFile());
-  return t.start(e2e::installedProgram("parvella"), dir.path()) && e2e::reachMainMenu(t);
+  return t.start(e2e::testedProgram("parvella"), dir.path()) && e2e::reachMainMenu(t);
 }
 
 bool highlightOn(const Terminal& t, int entry) { return t.hasText(26, 11 + entry, "\u25BA"); }
@@ -68,7 +68,7 @@ bool report(const char* what, double value, const char* unit, double target) {
 }
 
 bool bytesPerDown(const Options& o) {
-  TempDir dir;
+  TempFolder dir;
   Terminal t;
   if (!startAtMenu(t, dir)) {
     std::fprintf(stderr, "no main menu\n%s", t.dump().c_str());
@@ -115,12 +115,12 @@ bool startUp(const Options& o) {
   std::vector<double> title, titleUnanswered, menu;
   for (int i = 0; i < o.startRuns; ++i) {
     for (bool answering : {true, false}) {
-      TempDir dir;
+      TempFolder dir;
       dir.write("PARVELLA.CNF", e2e::defaultColorFile());
       Terminal t;
       t.setAnswering(answering);
       auto started = std::chrono::steady_clock::now();
-      if (!t.start(e2e::installedProgram("parvella"), dir.path()) ||
+      if (!t.start(e2e::testedProgram("parvella"), dir.path()) ||
           !t.waitFor([&] { return e2e::titleScreenShown(t); }, 10000)) {
         std::fprintf(stderr, "no title screen\n%s", t.dump().c_str());
         return false;
@@ -151,7 +151,7 @@ bool startUp(const Options& o) {
 }
 
 bool idleCpu(const Options& o) {
-  TempDir dir;
+  TempFolder dir;
   Terminal t;
   if (!startAtMenu(t, dir)) return false;
   uint64_t bytesBefore = t.bytesReceived();
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     else if (a == "--downs") o.downs = v;
     else if (a == "--idle-seconds") o.idleSeconds = v;
   }
-  std::printf("parvella on the terminal: %s\n", e2e::installedProgram("parvella").c_str());
+  std::printf("parvella on the terminal: %s\n", e2e::testedProgram("parvella").c_str());
   bool ok = bytesPerDown(o);
   ok = startUp(o) && ok;
   ok = idleCpu(o) && ok;

@@ -51,7 +51,7 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "package: $deb"
 # parvella-data comes along once the build makes it.
 with_data=false
-[ -x build/package/parvella-data ] && with_data=true
+[ -x build/package/bin/parvella-data ] && with_data=true
 
 # lintian: any error fails; what else it says is shown.
 lint=0

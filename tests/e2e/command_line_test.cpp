@@ -24,7 +24,7 @@ std::string usage(const Program& p) { return std::string("Usage: ") + p.name + "
 
 class CommandLineTest : public testing::TestWithParam<Program> {
  protected:
-  TempDir dir;
+  TempFolder dir;
 };
 
 TEST_P(CommandLineTest, HelpPrintsTheUsageTheOptionsAndTheManualPage) {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, testing::ValuesIn(kPrograms)
 // An answered or refused command line leaves the data folder as it was: the
 // sort programs sort nothing, parvella writes no colour file.
 TEST(CommandLine, TheProgramsWorkOnlyWithoutArguments) {
-  TempDir dir;
+  TempFolder dir;
   auto record = [](char name) {
     std::string r(393, '\0');
     r[0] = 1;  // a course name of one letter

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void execIn(const std::string& name, const std::vector<std::string>& args, const std::string& dir) {
   if (chdir(dir.c_str()) != 0) _exit(126);
-  const std::string program = installedProgram(name);
+  const std::string program = testedProgram(name);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// An installed program run as a command, without a terminal: its standard
+// A program under test run as a command, without a terminal: its standard
 // input from a text, its output and errors caught, its exit status kept.
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs the installed program in dir with these arguments, `input` on its
+// Runs the program under test (testedProgram) in dir with these arguments, `input` on its
 // standard input, and its output into pipes (or standard output into
 // outFile when one is named).
 Outcome run(const std::string& name, const std::vector<std::string>& args, const std::string& dir,

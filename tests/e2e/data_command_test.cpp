@@ -17,7 +17,7 @@
 namespace e2e {
 namespace {
 
-Outcome data(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
+Outcome data(const TempFolder& dir, const std::vector<std::string>& args, const std::string& input = "") {
   return run("parvella-data", args, dir.path(), "", input);
 }
 
@@ -53,7 +53,7 @@ void expectOneLineError(const Outcome& r, int status, const std::string& start) 
 }
 
 TEST(DataCommandLine, VersionAndHelp) {
-  TempDir dir;
+  TempFolder dir;
   Outcome v = data(dir, {"--version"});
   EXPECT_EQ(0, v.status);
   EXPECT_EQ("parvella-data " PARVELLA_VERSION "\n", v.out);
@@ -69,7 +69,7 @@ TEST(DataCommandLine, VersionAndHelp) {
 }
 
 TEST(DataCommandLine, UsageErrorsGiveOneLineAndCode2) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 72, ""));
   const std::vector<std::vector<std::string>> refused = {
       {}, {"frobnicate"}, {"export"}, {"export", "scores"}, {"export", "overview", "--format", "xml"},
@@ -82,7 +82,7 @@ TEST(DataCommandLine, UsageErrorsGiveOneLineAndCode2) {
 }
 
 TEST(DataExport, OverviewAsCsvAndJson) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("Pebble \"Beach\", CA", kTwelveFifty, 72, "caf\x82") + deletedOverview());
   Outcome csv = data(dir, {"export", "overview"});
   EXPECT_EQ(0, csv.status) << csv.err;
@@ -105,8 +105,8 @@ TEST(DataExport, OverviewAsCsvAndJson) {
 }
 
 TEST(DataExport, ToAFileInAnotherDataFolder) {
-  TempDir dir;
-  TempDir elsewhere;
+  TempFolder dir;
+  TempFolder elsewhere;
   elsewhere.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
   Outcome r = data(dir, {"--data", elsewhere.path(), "export", "overview", "--output", "out.csv"});
   EXPECT_EQ(0, r.status) << r.err;
@@ -119,8 +119,8 @@ TEST(DataExport, ToAFileInAnotherDataFolder) {
 // An output file kept as a link stays a link, the file it leads to written.
 // (A FIFO under the output name is written as it is: data_output_test.)
 TEST(DataExport, OntoALink) {
-  TempDir dir;
-  TempDir elsewhere;
+  TempFolder dir;
+  TempFolder elsewhere;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
   elsewhere.write("kept.csv", "old");
   ASSERT_EQ(0, symlink((elsewhere.path() + "/kept.csv").c_str(), (dir.path() + "/out.csv").c_str()));
@@ -137,8 +137,8 @@ TEST(DataExport, OntoALink) {
 // An import into a database kept as a link: the link stays, the file it
 // leads to holds the records, and no work file is left beside it.
 TEST(DataImport, IntoADatabaseKeptAsALink) {
-  TempDir dir;
-  TempDir elsewhere;
+  TempFolder dir;
+  TempFolder elsewhere;
   const std::string records = overview("A", kZero, 70, "") + overview("B", kTwelveFifty, 72, "x");
   dir.write("OVERVIEW.DAT", records);
   ASSERT_EQ(0, data(dir, {"export", "overview", "--output", "all.csv"}).status);
@@ -155,7 +155,7 @@ TEST(DataImport, IntoADatabaseKeptAsALink) {
 }
 
 TEST(DataExport, AMissingFileGivesCode3) {
-  TempDir dir;
+  TempFolder dir;
   expectOneLineError(data(dir, {"export", "directory"}), 3, "COURSE.DAT: File not found");
 }
 
@@ -163,7 +163,7 @@ TEST(DataExport, AMissingFileGivesCode3) {
 // commands that only read it read it as it stands and say so on standard
 // error; an import is refused with 5 and changes nothing.
 TEST(DataCommandLine, AFileHeldOpenElsewhereIsReadButNotReplaced) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
   std::string player;
   for (int slot = 0; slot <= 20; ++slot)
@@ -209,7 +209,7 @@ TEST(DataCommandLine, AFileHeldOpenElsewhereIsReadButNotReplaced) {
 // links, a folder, one it may not read): a problem line for it, the others
 // checked, exit 1. A FIFO under a data file's name is never waited on.
 TEST(DataCheck, AFileThatCannotBeReadIsAProblemAndTheCheckGoesOn) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
   ASSERT_EQ(0, mkfifo((dir.path() + "/PARVELLA.CNF").c_str(), 0644));
   ASSERT_EQ(0, mkfifo((dir.path() + "/FIFOFIFO.dat").c_str(), 0644));

@@ -32,11 +32,11 @@ class DataHistoryTest : public testing::Test {
   void trendOnTerminal(Terminal& t, const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
     t.arguments = {"trend", kDemoPlayer};
     t.keepOutput();
-    ASSERT_TRUE(t.start(installedProgram("parvella-data"), demo, termName, env));
+    ASSERT_TRUE(t.start(testedProgram("parvella-data"), demo, termName, env));
     ASSERT_EQ(0, t.waitExit(10000)) << t.dump();
     t.pump(50);
   }
-  TempDir dir;
+  TempFolder dir;
   std::string demo;
   Terminal term;
 };
@@ -48,7 +48,7 @@ TEST_F(DataHistoryTest, TheDemoFolderOpensInParvellaWithItsRecords) {
   EXPECT_NE(std::string::npos, checked.out.find("COURSE.DAT: 42 records, 2 deleted\n")) << checked.out;
   EXPECT_NE(std::string::npos, checked.out.find("MARGHOLL.dat: 20 rounds\n")) << checked.out;
   EXPECT_NE(std::string::npos, checked.out.find("DAVIOKAF.dat: 7 rounds\n")) << checked.out;
-  ASSERT_TRUE(term.start(installedProgram("parvella"), demo));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), demo));
   // The colour file is there: no colour dialog before the main menu.
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
   term.enter();
@@ -63,7 +63,7 @@ TEST_F(DataHistoryTest, TheModuleAndTheCommandGiveTheDemoPlayerOneHandicap) {
   EXPECT_EQ(11, j["handicap"]);
   EXPECT_EQ(20u, j["rounds"].size());
   EXPECT_EQ(5, j["rounds"][0]["slot"]);
-  ASSERT_TRUE(term.start(installedProgram("parvella"), demo));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), demo));
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
   term.down();
   term.down();

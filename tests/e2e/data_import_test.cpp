@@ -20,7 +20,7 @@
 namespace e2e {
 namespace {
 
-Outcome data(const TempDir& dir, const std::vector<std::string>& args) {
+Outcome data(const TempFolder& dir, const std::vector<std::string>& args) {
   return run("parvella-data", args, dir.path());
 }
 
@@ -98,7 +98,7 @@ TEST(DataRoundTrip, ExportThenImportGivesTheSameBytes) {
   for (const File& f : files) {
     for (const char* format : {"csv", "json"}) {
       SCOPED_TRACE(std::string(f.kind) + " " + format);
-      TempDir dir;
+      TempFolder dir;
       dir.write(f.name, f.bytes);
       std::vector<std::string> exportArgs = {"export", f.kind, "--format", format, "-o", "out"};
       std::vector<std::string> importArgs = {"import", f.kind, "out", "--format", format, "--replace"};
@@ -129,7 +129,7 @@ TEST(DataRoundTrip, EveryByteOfATextComesBack) {
   record += text(all.substr(74, 65), 65) + text(all.substr(139, 65), 65) + text(all.substr(204), 65) + text("", 65);
   for (const char* format : {"csv", "json"}) {
     SCOPED_TRACE(format);
-    TempDir dir;
+    TempFolder dir;
     dir.write("OVERVIEW.DAT", record);
     Outcome out = data(dir, {"export", "overview", "--format", format, "-o", "out"});
     ASSERT_EQ(0, out.status) << out.err;
@@ -185,7 +185,7 @@ TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
-    TempDir dir;
+    TempFolder dir;
     const std::string before = text("Old", 50) + std::string(342, '\0');
     dir.write("OVERVIEW.DAT", before);
     dir.write("in.csv", r.input);
@@ -234,7 +234,7 @@ TEST(DataImport, SyntaxAndUsageErrorsSayWhatIsWrongAndWhere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    TempDir dir;
+    TempFolder dir;
     dir.write(c.name, c.input);
     std::vector<std::string> args = {"import", "overview", c.name, "--replace"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -244,7 +244,7 @@ TEST(DataImport, SyntaxAndUsageErrorsSayWhatIsWrongAndWhere) {
     EXPECT_FALSE(dir.exists("OVERVIEW.DAT"));
   }
   // A row that cannot be read among the others, in the order of the lines.
-  TempDir dir;
+  TempFolder dir;
   dir.write("in.csv", h + row("A", "x") + "B,S\n" + row("C", "1", "y"));
   EXPECT_EQ("parvella-data: in.csv, line 2, field week_day_rate_9: \"x\" is no number\n"
             "parvella-data: in.csv, line 3: 2 fields, where the header row has 17\n"
@@ -269,7 +269,7 @@ TEST(DataImport, SyntaxAndUsageErrorsSayWhatIsWrongAndWhere) {
 }
 
 TEST(DataImport, JsonErrorsNameTheirPathAndRoundsTheirDate) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("in.json", "{\"rounds\": [{\"round_date\": \" \", \"score\": 80, \"course_rating\": \"72\"}]}");
   Outcome o = data(dir, {"import", "player", "in.json", "--replace", "--to", "Ann Lee"});
   EXPECT_EQ(2, o.status);
@@ -281,7 +281,7 @@ TEST(DataImport, JsonErrorsNameTheirPathAndRoundsTheirDate) {
 }
 
 TEST(DataImport, AddKeepsTheRecordsAndTheRingKeepsTheNewest20) {
-  TempDir dir;
+  TempFolder dir;
   const std::string old = text("Old", 50) + std::string(342, '\0');
   dir.write("OVERVIEW.DAT", old);
   dir.write("in.csv", kHeader + "\n" + row("New"));
@@ -302,7 +302,7 @@ TEST(DataImport, AddKeepsTheRecordsAndTheRingKeepsTheNewest20) {
 }
 
 TEST(DataImport, UsageLockAndMissingInput) {
-  TempDir dir;
+  TempFolder dir;
   const std::string old = text("Old", 50) + std::string(342, '\0');
   dir.write("OVERVIEW.DAT", old);
   dir.write("in.csv", kHeader + "\n" + row("New"));
@@ -330,7 +330,7 @@ TEST(DataImport, UsageLockAndMissingInput) {
 // exit code 3, no work file, the file still read-only. Kept as a link, the
 // file the link leads to decides.
 TEST(DataImport, AWriteProtectedFileIsNotReplaced) {
-  TempDir dir;
+  TempFolder dir;
   ASSERT_EQ(0, mkdir((dir.path() + "/real").c_str(), 0755));
   dir.write("OVERVIEW.DAT", text("Old", 50) + std::string(342, '\0'));
   dir.write("real/COURSES.DAT", std::string(249, '\0'));
@@ -371,7 +371,7 @@ TEST(DataImport, AWriteProtectedFileIsNotReplaced) {
 }
 
 TEST(DataImport, ADatabaseKeptAsALinkStaysALink) {
-  TempDir dir;
+  TempFolder dir;
   ASSERT_EQ(0, mkdir((dir.path() + "/real").c_str(), 0755));
   dir.write("real/COURSES.DAT", text("Old", 50) + std::string(342, '\0'));
   ASSERT_EQ(0, symlink("real/COURSES.DAT", (dir.path() + "/OVERVIEW.DAT").c_str()));
@@ -386,7 +386,7 @@ TEST(DataImport, ADatabaseKeptAsALinkStaysALink) {
 }
 
 TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
-  TempDir clean;
+  TempFolder clean;
   clean.write("OVERVIEW.DAT", overviewAtLimits(false));
   clean.write("COURSE.DAT", directoryAtLimits());
   clean.write("JOHNSMIT.dat", wrappedPlayerFile());
@@ -394,7 +394,7 @@ TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
   EXPECT_EQ(0, ok.status) << ok.out;
   EXPECT_EQ("COURSE.DAT: 1 record, 0 deleted\nJOHNSMIT.dat: 20 rounds\nOVERVIEW.DAT: 1 record, 0 deleted\n", ok.out);
 
-  TempDir dir;
+  TempFolder dir;
   std::string overview = overviewAtLimits();
   overview[0] = 60;          // a length over the 50
   overview[52] = 7;          // a control code in the pro shop's text
@@ -432,7 +432,7 @@ TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
 // and the pages), and check lists the rest. Names that only look like work
 // files are no problem.
 TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overviewAtLimits(false));
   const std::vector<std::string> sorts = {"OVERVIEW.$$$", "SOWRK.$$$"};
   const std::vector<std::string> others = {"COURSE.$$$",   "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",

@@ -95,7 +95,7 @@ class DataOutputTest : public testing::Test {
   }
   std::string path(const std::string& name) const { return demo + "/" + name; }
 
-  TempDir dir;
+  TempFolder dir;
   std::string demo;
   std::vector<std::pair<std::string, std::string>> before;
 };
@@ -103,7 +103,7 @@ class DataOutputTest : public testing::Test {
 // Every spelling of the file read, or of another data file of the folder:
 // exit code 2, one line naming the output, and every data file as it was.
 TEST_F(DataOutputTest, AnOutputThatIsADataFileIsRefusedByAnyOfItsNames) {
-  TempDir elsewhere;
+  TempFolder elsewhere;
   ASSERT_EQ(0, symlink(path("OVERVIEW.DAT").c_str(), (elsewhere.path() + "/link.csv").c_str()));
   ASSERT_EQ(0, symlink(path(kPlayer).c_str(), path("chart.png").c_str()));
   ASSERT_EQ(0, link(path("COURSE.DAT").c_str(), path("second.csv").c_str()));
@@ -166,7 +166,7 @@ TEST_F(DataOutputTest, TwoExportsAtOnceKeepTheirOwnContent) {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      const std::string program = installedProgram("parvella-data");
+      const std::string program = testedProgram("parvella-data");
       const std::string out = "report." + format;
       execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=rename", "-e",
              "inject=rename:delay_enter=800000", program.c_str(), "export", "overview", "--format", format.c_str(),

@@ -34,13 +34,13 @@ class FirstStartTest : public testing::Test {
   // Starts parvella in dir, passing a title screen with a key if one asks,
   // until the colour dialog asks for its first colour.
   void startAtDialog() {
-    ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path())) << "cannot start parvella";
+    ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path())) << "cannot start parvella";
     ASSERT_TRUE(passTitleScreen(term, [&] { return promptShown(term, kPrompts[0]); }))
         << "no colour dialog:\n"
         << term.dump();
   }
 
-  TempDir dir;
+  TempFolder dir;
   Terminal term;
 };
 
@@ -69,7 +69,7 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheColourFileAndTheMainMenuFollows) {
   term.type("y");
   ASSERT_EQ(term.waitExit(), 0);
   Terminal again;
-  ASSERT_TRUE(again.start(installedProgram("parvella"), dir.path()));
+  ASSERT_TRUE(again.start(testedProgram("parvella"), dir.path()));
   EXPECT_TRUE(reachMainMenu(again)) << again.dump();
 }
 
@@ -81,7 +81,7 @@ TEST_F(FirstStartTest, AnEmptyOrShortColourFileStartsWithTheDialog) {
     SCOPED_TRACE(file.size());
     dir.write("PARVELLA.CNF", file);
     Terminal t;
-    ASSERT_TRUE(t.start(installedProgram("parvella"), dir.path())) << "cannot start parvella";
+    ASSERT_TRUE(t.start(testedProgram("parvella"), dir.path())) << "cannot start parvella";
     ASSERT_TRUE(passTitleScreen(t, [&] { return promptShown(t, kPrompts[0]); })) << "no colour dialog:\n" << t.dump();
     for (size_t i = 0; i < std::size(kPrompts); ++i) {
       ASSERT_TRUE(t.waitFor([&] { return promptShown(t, kPrompts[i]); }, 3000)) << t.dump();
@@ -110,7 +110,7 @@ TEST_F(FirstStartTest, CtrlCInTheDialogEndsTheProgram) {
 class HelpFilesTest : public ParvellaTest {
  protected:
   void startWith(const std::vector<std::string>& env) {
-    ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", env));
+    ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "xterm-256color", env));
     ASSERT_TRUE(reachMainMenu(term)) << term.dump();
   }
   bool menuBack() {

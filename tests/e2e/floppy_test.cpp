@@ -46,12 +46,12 @@ class FloppyTest : public ParvellaTest {
   // parvella at its main menu with these drive variables, then in the
   // overview module.
   void startOverview(const std::vector<std::string>& drives) {
-    ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", drives));
+    ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "xterm-256color", drives));
     ASSERT_TRUE(reachMainMenu(term)) << term.dump();
     term.enter();
     ASSERT_TRUE(waitText(7, 5, "Course Overview and Costs")) << term.dump();
   }
-  static std::string drive(char letter, const TempDir& folder, const std::string& capacity = "") {
+  static std::string drive(char letter, const TempFolder& folder, const std::string& capacity = "") {
     return std::string("PARVELLA_DRIVE_") + letter + "=" + folder.path() + (capacity.empty() ? "" : ":" + capacity);
   }
   bool waitText(int column, int row, const std::string& text, int timeoutMs = 10000) {
@@ -102,7 +102,7 @@ class FloppyTest : public ParvellaTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  TempDir diskA, diskB, shelf;  // the shelf keeps the diskettes taken out
+  TempFolder diskA, diskB, shelf;  // the shelf keeps the diskettes taken out
 };
 
 TEST_F(FloppyTest, ADatabaseLargerThanOneDisketteIsBackedUpAndRestored) {
@@ -191,7 +191,7 @@ TEST_F(FloppyTest, TheDirectoryIsShrunkBackedUpAndRestored) {
     gone[offset + 1] = ' ';
   }
   dir.write("COURSE.DAT", course(1) + gone + course(3));
-  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", {drive('A', diskA, kDiskette)}));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "xterm-256color", {drive('A', diskA, kDiskette)}));
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
   term.down();
   term.enter();
@@ -326,7 +326,7 @@ TEST_F(FloppyTest, ADriveMappedOntoTheDataFolderLeavesTheDatabaseAlone) {
 // the second onto a diskette file that the user keeps as a link into
 // another folder, which stays a link to the file now holding the copy.
 TEST_F(FloppyTest, BackupThroughLinksOnTheDiskette) {
-  TempDir elsewhere;
+  TempFolder elsewhere;
   dir.write("OVERVIEW.DAT", overviewRecords(1, 3));
   elsewhere.write("VICTIM", "precious");
   fs::create_symlink(elsewhere.path() + "/VICTIM", diskA.path() + "/OVERVIEW.$$$");

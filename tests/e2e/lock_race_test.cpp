@@ -42,7 +42,7 @@ pid_t startTraced(const std::string& program, const std::string& dir) {
     const int out = open("sort.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    const std::string path = installedProgram(program);
+    const std::string path = testedProgram(program);
     execlp("strace", "strace", "-f", "-qq", "-o", "trace.txt", "-e", "trace=flock", "-e", kDelayedLocks,
            path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -75,7 +75,7 @@ bool waitUntil(const std::function<bool()>& test, int ms) {
 
 TEST(LockRace, ASortLockedLateSortsTheFileAnImportPutInPlace) {
   if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_FAIL() << "strace cannot trace here";
-  TempDir dir;
+  TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("Zeta") + overview("Alpha"));
   dir.write("in.csv",
             "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,weekend_rate_18,"

@@ -1,5 +1,5 @@
 #pragma once
-// The installed parvella in a pseudo-terminal, started in a fresh directory
+// parvella in a pseudo-terminal, started in a fresh directory
 // holding the colour file with the main menu's default colours, and brought
 // to its main menu.
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ class ParvellaTest : public testing::Test {
 
   // Starts parvella and waits for its main menu.
   void startAtMainMenu(const std::string& termName = "xterm-256color") {
-    ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), termName)) << "cannot start parvella";
+    ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), termName)) << "cannot start parvella";
     ASSERT_TRUE(reachMainMenu(term)) << "no main menu:\n" << term.dump();
   }
 
@@ -91,7 +91,7 @@ class ParvellaTest : public testing::Test {
     return testing::AssertionSuccess();
   }
 
-  TempDir dir;
+  TempFolder dir;
   Terminal term;
 };
 

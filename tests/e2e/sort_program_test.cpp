@@ -35,7 +35,7 @@ class SortProgramTest : public testing::Test {
  protected:
   // Runs the program to its end on the terminal; its exit status.
   int runOnTerminal(const std::string& program) {
-    EXPECT_TRUE(term.start(installedProgram(program), dir.path())) << program;
+    EXPECT_TRUE(term.start(testedProgram(program), dir.path())) << program;
     std::optional<int> status = term.waitExit(10000);
     term.pump(50);
     EXPECT_TRUE(status.has_value()) << term.dump();
@@ -47,7 +47,7 @@ class SortProgramTest : public testing::Test {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
-  TempDir dir;
+  TempFolder dir;
   Terminal term;
 };
 
@@ -123,7 +123,7 @@ TEST_F(SortProgramTest, ASparseDatabaseOf2GBIsRefusedAndLeftoversGo) {
   for (const char* left : {"OVERVIEW.$$$", "SOWRK.$$$"}) dir.write(left, "left");
   dir.write("OVERVIEW.Q7xk2m.$$$", "an export's");  // no work file of the sort's own
   Terminal again;
-  ASSERT_TRUE(again.start(installedProgram("parvosrt"), dir.path()));
+  ASSERT_TRUE(again.start(testedProgram("parvosrt"), dir.path()));
   EXPECT_EQ(0, again.waitExit(10000).value_or(-1)) << again.dump();
   EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir.read("OVERVIEW.DAT"), 393));
   EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
@@ -149,7 +149,7 @@ TEST_F(SortProgramTest, PlainLinesIntoAPipe) {
     close(fds[0]);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     setenv("LC_ALL", "C.UTF-8", 1);
-    const std::string program = installedProgram("parvosrt");
+    const std::string program = testedProgram("parvosrt");
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -14,10 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace e2e {
 namespace {
@@ -80,40 +76,11 @@ void Terminal::onAnswer(const char* s, size_t len, void* user) {
   if (t.master_ >= 0 && t.answering_) (void)!::write(t.master_, s, len);
 }
 
-namespace {
-
-}  // namespace
-
-std::string installedProgram(const std::string& name) {
+std::string testedProgram(const std::string& name) {
   const char* prefix = std::getenv("PARVELLA_PREFIX");
-  std::string base = prefix && *prefix ? prefix : "install";
-  return base + "/bin/" + name;
+  if (prefix && *prefix) return std::string(prefix) + "/bin/" + name;
+  return std::string(PARVELLA_PROGRAM_DIR) + "/" + name;
 }
-
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/parvella-e2e-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(path_ + "/" + name, std::ios::binary);
-  f << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream f(path_ + "/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
 
 int Terminal::onTermProp(int prop, void* value, void* user) {
   Terminal& t = *static_cast<Terminal*>(user);

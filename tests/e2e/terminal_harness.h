@@ -1,7 +1,7 @@
 #pragma once
 // A program run in a pseudo-terminal of 80 x 25 and read back through
 // libvterm, typing what xterm sends for each key: the end-to-end tests and
-// the benchmarks drive the installed programs with it.
+// the benchmarks drive the programs with it.
 #include <sys/types.h>
 
 #include <chrono>
@@ -11,29 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace e2e {
 
-// The installed program of that name under $PARVELLA_PREFIX/bin.
-std::string installedProgram(const std::string& name);
+// The program of that name under test: the one in $PARVELLA_PREFIX/bin when
+// that is set (an installation, such as the package's under /usr), else the
+// one this build made.
+std::string testedProgram(const std::string& name);
 
 // A fresh directory, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using testsupport::TempFolder;
 
 // One cell as the terminal shows it, colours as PC palette numbers 0..15
 // (bold over a dark colour counts as its bright colour).

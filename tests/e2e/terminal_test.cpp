@@ -147,7 +147,7 @@ TEST_F(TerminalTest, SequenceSplitAcrossWritesIsStillOneKey) {
 
 TEST_F(TerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
   Terminal small(60, 20);
-  ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+  ASSERT_TRUE(small.start(testedProgram("parvella"), dir.path()));
   ASSERT_TRUE(passTitleScreen(small, [&] {
     for (int row = 1; row <= 20; ++row)
       if (small.row(row).find("Please enlarge the terminal to 80 x 25") != std::string::npos) return true;
@@ -196,7 +196,7 @@ TEST_F(TerminalTest, NoticeWrapsToAnySize) {
   } sizes[] = {{79, 25}, {38, 10}, {20, 6}, {10, 8}};
   for (const auto& size : sizes) {
     Terminal small(size.columns, size.rows);
-    ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+    ASSERT_TRUE(small.start(testedProgram("parvella"), dir.path()));
     EXPECT_TRUE(noticeShown(small, size.rows))
         << size.columns << " x " << size.rows << ":\n"
         << small.dump();
@@ -207,7 +207,7 @@ TEST_F(TerminalTest, NoticeWrapsToAnySize) {
 // is as it was.
 TEST_F(TerminalTest, KeysBehindTheNoticeAreDropped) {
   Terminal small(60, 20);
-  ASSERT_TRUE(small.start(installedProgram("parvella"), dir.path()));
+  ASSERT_TRUE(small.start(testedProgram("parvella"), dir.path()));
   ASSERT_TRUE(passTitleScreen(small, [&] { return wordsShown(small, 20) == "Please enlarge the terminal to 80 x 25"; }))
       << small.dump();
   small.send("\x1b[B");
@@ -367,7 +367,7 @@ TEST_F(TerminalTest, MonochromeTerminalKeepsTheBarAndTheAreasDistinct) {
 }
 
 TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
-  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "xterm-256color", {"LC_ALL=C"}));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "xterm-256color", {"LC_ALL=C"}));
   ASSERT_TRUE(passTitleScreen(term, [&] { return term.hasText(34, 3, "Main Menu") && term.hasText(69, 24, ":"); }))
       << term.dump();
   term.waitQuiet(100);
@@ -378,7 +378,7 @@ TEST_F(TerminalTest, WithoutAUtf8LocaleThePageIsPlainAscii) {
 }
 
 TEST_F(TerminalTest, TerminalThatCannotPlaceTheCursorIsRefused) {
-  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "dumb"));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "dumb"));
   std::optional<int> status = term.waitExit(5000);
   ASSERT_TRUE(status.has_value()) << term.dump();
   EXPECT_NE(*status, 0);
@@ -389,7 +389,7 @@ TEST_F(TerminalTest, TerminalThatCannotPlaceTheCursorIsRefused) {
 }
 
 TEST_F(TerminalTest, UnknownTerminalStillRuns) {
-  ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), "no-such-terminal"));
+  ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), "no-such-terminal"));
   EXPECT_TRUE(passTitleScreen(term, [&] {
     for (int row = 1; row <= Terminal::kRows; ++row)
       if (term.row(row).find("Main Menu") != std::string::npos ||

@@ -21,7 +21,7 @@ namespace {
 class TitleScreenTest : public ParvellaTest {
  protected:
   void start(const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
-    ASSERT_TRUE(term.start(installedProgram("parvella"), dir.path(), termName, env));
+    ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path(), termName, env));
   }
   // The title screen up, then one key: the main menu, with nothing of the
   // picture left in its cells.
@@ -232,7 +232,7 @@ TEST_F(TitleScreenTest, SixelsAreFourByThreeInThePcColours) {
     t.cellWidth = c.cellWidth;
     t.cellHeight = c.cellHeight;
     t.keepOutput();
-    ASSERT_TRUE(t.start(installedProgram("parvella"), dir.path(), "xterm-256color", {"PARVELLA_GRAPHICS=vga"}));
+    ASSERT_TRUE(t.start(testedProgram("parvella"), dir.path(), "xterm-256color", {"PARVELLA_GRAPHICS=vga"}));
     ASSERT_TRUE(t.waitFor([&] { return !firstSixels(t.output()).empty(); }, 5000));
     const std::string sixels = firstSixels(t.output());
     EXPECT_EQ(sixelRaster(sixels), (std::pair<int, int>{c.width, c.height})) << c.cellWidth << "x" << c.cellHeight;
@@ -273,8 +273,8 @@ TEST_F(TitleScreenTest, KittyImageGoesWhenASignalEndsTheTitleScreen) {
 }
 
 TEST(NoTerminal, PrintsTheHardwareMessageAndEndsWithOne) {
-  TempDir dir;
-  std::string command = "cd '" + dir.path() + "' && '" + installedProgram("parvella") + "' </dev/null 2>&1";
+  TempFolder dir;
+  std::string command = "cd '" + dir.path() + "' && '" + testedProgram("parvella") + "' </dev/null 2>&1";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

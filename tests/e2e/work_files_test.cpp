@@ -43,7 +43,7 @@ class WorkFilesTest : public ParvellaTest {
   }
   // Runs an installed sort program to its end in its own terminal.
   int runSortProgram(Terminal& t, const std::string& program, const std::vector<std::string>& env = {}) {
-    EXPECT_TRUE(t.start(installedProgram(program), dir.path(), "xterm-256color", env)) << program;
+    EXPECT_TRUE(t.start(testedProgram(program), dir.path(), "xterm-256color", env)) << program;
     std::optional<int> status = t.waitExit(10000);
     t.pump(50);
     EXPECT_TRUE(status.has_value()) << t.dump();
@@ -67,7 +67,7 @@ class WorkFilesTest : public ParvellaTest {
 
   void shrinkAndSaveColours(bool keptAsLinks);
 
-  TempDir outside;  // a folder no program has any business in
+  TempFolder outside;  // a folder no program has any business in
 };
 
 // While parvella has the overview database open, parvosrt in the same
