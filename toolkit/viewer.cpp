@@ -118,7 +118,7 @@ void useInstalledDataFolders() {
     folders.push_back(own);
     return;
   }
-  for (const char* folder : {PARVELLA_DATADIR, PARVELLA_BUILD_DATADIR})
+  for (const char* folder : {PARVELLA_BUILD_DATADIR, PARVELLA_DATADIR})
     if (*folder) folders.push_back(folder);
 }
 

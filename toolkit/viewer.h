@@ -15,6 +15,7 @@ struct ViewerState {
   std::vector<std::string> dataFolders;
 };
 ViewerState& viewerState();
-// The installed data folder, then the build tree's (for a program run before
-// it is installed); only $PARVELLA_HELP_DIR instead when that is set.
+// The build tree's data folder, where the program was built with one (the
+// help files of the same build, however old an install beside it), then the
+// installed one; only $PARVELLA_HELP_DIR instead when that is set.
 void useInstalledDataFolders();

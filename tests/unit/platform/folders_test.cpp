@@ -20,10 +20,10 @@ class FoldersTest : public ::testing::Test {
 };
 
 TEST_F(FoldersTest, MadeWhenMissingKeptWhenThereRefusedOverAFile) {
-  const std::string folder = root + "/demo";
-  EXPECT_EQ(0, platform::makeFolder(folder));
-  EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(0, platform::makeFolder(folder));
+  const std::string demo = root + "/demo";
+  EXPECT_EQ(0, platform::makeFolder(demo));
+  EXPECT_TRUE(std::filesystem::is_directory(demo));
+  EXPECT_EQ(0, platform::makeFolder(demo));
   std::ofstream(root + "/file") << "x";
   EXPECT_EQ(ENOTDIR, platform::makeFolder(root + "/file"));
   EXPECT_EQ(ENOENT, platform::makeFolder(root + "/missing/demo"));
