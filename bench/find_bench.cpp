@@ -18,9 +18,9 @@
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/screen/headless.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -18,15 +18,15 @@
 #include <string>
 
 #include "coursedb/database.h"
-#include "floor.h"
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
+#include "floor.h"
 #include "maintenance/floppy.h"
 #include "maintenance/shrink.h"
-#include "platform/drives.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
+#include "platform/files/drives.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/headless.h"
 #include "toolkit/windows.h"
 
 namespace {

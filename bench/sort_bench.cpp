@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "floor.h"
-#include "platform/file_system.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/memory_budget.h"
-#include "platform/system_clock.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/memory_budget.h"
+#include "platform/machine/system_clock.h"
+#include "platform/screen/headless.h"
 #include "sortprog/engine.h"
 #include "sortprog/sort_program.h"
 

@@ -4,7 +4,7 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

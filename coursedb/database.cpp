@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "formats/deletion.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/work_files.h"
 
 DatabaseModuleState& databaseState() {
   static DatabaseModuleState s;

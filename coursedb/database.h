@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "coursedb/database_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "toolkit/menu.h"
 
 constexpr int kMaxRecordSize = 512;

@@ -8,8 +8,8 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 #include "toolkit/windows.h"

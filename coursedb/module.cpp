@@ -2,8 +2,8 @@
 // the function-key window and the two-entry menu, and the menu loop.
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/colors.h"
 #include "toolkit/frame.h"

@@ -2,7 +2,7 @@
 // yardage at the right, four comment lines.
 #include "coursedb/database.h"
 #include "coursedb/overview.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

@@ -13,8 +13,8 @@
 #include "formats/field_value.h"
 #include "formats/player_file.h"
 #include "formats/real6.h"
-#include "platform/files.h"
-#include "platform/folders.h"
+#include "platform/files/files.h"
+#include "platform/files/folders.h"
 
 namespace datatool {
 namespace {

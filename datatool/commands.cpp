@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "datatool/command.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 #include "platform/version.h"
 
 namespace datatool {

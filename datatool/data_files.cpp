@@ -5,9 +5,9 @@
 
 #include "datatool/command.h"
 #include "datatool/output_file.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/work_files.h"
+#include "platform/machine/machine.h"
 
 namespace datatool {
 namespace {

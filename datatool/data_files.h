@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
 
 namespace datatool {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "datatool/demo_data.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/files/folders.h"
 
 namespace datatool {
 

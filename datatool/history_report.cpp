@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace datatool {
 

@@ -12,7 +12,7 @@
 #include "datatool/records_in.h"
 #include "datatool/targets.h"
 #include "formats/player_file.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 namespace datatool {
 namespace {

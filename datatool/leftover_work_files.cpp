@@ -1,6 +1,6 @@
 #include "datatool/leftover_work_files.h"
 
-#include "platform/work_files.h"
+#include "platform/files/work_files.h"
 
 namespace datatool {
 namespace {

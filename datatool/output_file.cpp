@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "datatool/data_files.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/files/folders.h"
+#include "platform/machine/machine.h"
 
 namespace datatool {
 namespace {

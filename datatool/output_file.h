@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "datatool/command.h"
-#include "platform/work_files.h"
+#include "platform/files/work_files.h"
 
 namespace datatool {
 

@@ -4,7 +4,7 @@
 
 #include "datatool/data_files.h"
 #include "datatool/targets.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 namespace datatool {
 namespace {

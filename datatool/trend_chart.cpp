@@ -7,7 +7,7 @@
 
 #include "datatool/trend_chart.h"
 #include "datatool/trend_drawing.h"
-#include "platform/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace datatool {
 

@@ -5,8 +5,8 @@
 
 #include "datatool/command.h"
 #include "datatool/trend_chart.h"
-#include "platform/pixel_encoder.h"
-#include "platform/standard_terminal.h"
+#include "platform/pixels/pixel_encoder.h"
+#include "platform/pixels/standard_terminal.h"
 
 namespace datatool {
 namespace {

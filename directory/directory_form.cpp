@@ -5,7 +5,7 @@
 
 #include "coursedb/database.h"
 #include "directory/directory.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

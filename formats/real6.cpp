@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The score browser: the stored rounds one at a time on the score form,
 // forward and back, changed and deleted, written back when it is left.
 #include "handicap/state.h"
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
+#include "toolkit/editor.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
-#include "toolkit/editor.h"
 #include "toolkit/viewer.h"
 #include "toolkit/windows.h"
 

@@ -5,9 +5,9 @@
 
 #include "formats/handicap_calculation.h"
 #include "handicap/state.h"
-#include "platform/crt.h"
-#include "platform/files.h"
-#include "platform/work_files.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
+#include "platform/screen/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/windows.h"
 

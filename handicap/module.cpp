@@ -2,8 +2,8 @@
 // run until the user leaves it with Esc.
 #include "handicap/handicap.h"
 #include "handicap/state.h"
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/messages.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "platform/crt.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
 #include "handicap/state.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/work_files.h"
+#include "platform/screen/crt.h"
 #include "toolkit/colors.h"
 #include "toolkit/editor.h"
 #include "toolkit/text.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "handicap/state.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/work_files.h"
 
 namespace {
 

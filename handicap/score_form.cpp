@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "handicap/state.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"

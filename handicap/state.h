@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/player_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "toolkit/editor.h"
 #include "toolkit/menu.h"
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "coursedb/database_file.h"
-#include "platform/drives.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/drives.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/work_files.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
 
 // "A:OVERVIEW.DAT" for drive A and the overview database.
 std::string disketteFileName(char drive);

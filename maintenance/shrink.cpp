@@ -1,9 +1,9 @@
 #include "maintenance/shrink.h"
 
 #include "coursedb/database_file.h"
-#include "platform/crt.h"
-#include "platform/files.h"
-#include "platform/work_files.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
+#include "platform/screen/crt.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "coursedb/database_file.h"
-#include "platform/crt.h"
-#include "platform/machine.h"
-#include "platform/program_files.h"
+#include "platform/files/program_files.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/crt.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 #include "toolkit/windows.h"

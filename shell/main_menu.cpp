@@ -1,5 +1,5 @@
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "shell/main_state.h"
 #include "toolkit/clock.h"
 #include "toolkit/frame.h"

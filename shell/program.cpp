@@ -1,8 +1,8 @@
 #include <new>
 
-#include "platform/break_guard.h"
-#include "platform/crt.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/machine/break_guard.h"
+#include "platform/screen/crt.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
 #include "shell/title.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "shell/main_state.h"
 #include "toolkit/menu.h"
 #include "toolkit/windows.h"

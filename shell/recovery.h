@@ -4,7 +4,7 @@
 #include <source_location>
 #include <string>
 
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 // The run-time error for memory that has run out: the heap overflow, placed
 // where it was caught.

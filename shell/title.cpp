@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/crt.h"
 #include "platform/graphics/graph.h"
+#include "platform/screen/crt.h"
 
 namespace {
 

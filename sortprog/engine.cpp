@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/memory_budget.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/memory_budget.h"
 #include "sortprog/engine_state.h"
 
 namespace {

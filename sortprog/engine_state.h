@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/memory_budget.h"
+#include "platform/machine/memory_budget.h"
 #include "sortprog/engine.h"
 
 struct PageSlot {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/folders.h"
-#include "platform/machine.h"
-#include "platform/work_files.h"
+#include "platform/files/folders.h"
+#include "platform/files/work_files.h"
+#include "platform/machine/machine.h"
 #include "sortprog/engine.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // otherwise it writes plain lines.
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/standard_output.h"
-#include "platform/terminal.h"
+#include "platform/machine/command_line.h"
+#include "platform/machine/standard_output.h"
+#include "platform/terminal/terminal.h"
 #include "sortprog/sort_program.h"
 
 namespace {

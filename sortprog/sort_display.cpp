@@ -1,8 +1,8 @@
 #include "sortprog/sort_display.h"
 
-#include "platform/crt.h"
-#include "platform/machine.h"
-#include "platform/tone.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/tone.h"
 
 void ScreenDisplay::clear() {
   countPending_ = false;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
 #include "sortprog/engine.h"
 #include "sortprog/leftover_work_files.h"
 

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <tuple>
 
-#include "platform/crt.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
+#include "platform/screen/crt.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/crt.h"
-#include "platform/run_time_error.h"
-#include "platform/tone.h"
+#include "platform/core/run_time_error.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/tone.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

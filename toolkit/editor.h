@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/keys.h"
 #include "formats/real6.h"
+#include "platform/screen/keys.h"
 
 using CharacterSet = std::bitset<256>;
 using KeySet = std::bitset<256>;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "toolkit/screen.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/crt.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/crt.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

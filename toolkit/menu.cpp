@@ -1,7 +1,7 @@
 #include "toolkit/menu.h"
 
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/colors.h"
 #include "toolkit/messages.h"

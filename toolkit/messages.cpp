@@ -1,7 +1,7 @@
 #include "toolkit/messages.h"
 
-#include "platform/crt.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/screen.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "toolkit/text.h"
 
-#include "platform/keys.h"
+#include "platform/screen/keys.h"
 
 std::string upperCaseLetters(std::string text) {
   for (char& c : text) c = keys::upperCaseLetter(c);

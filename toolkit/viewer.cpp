@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/crt.h"
-#include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/files/files.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/keys.h"
 #include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/crt.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/crt.h"
 
 using platform::machine;
 using platform::VideoPage;

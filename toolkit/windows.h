@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/video_page.h"
+#include "platform/screen/video_page.h"
 
 struct WindowRect {
   int16_t left = 1, top = 1, right = 80, bottom = 25;

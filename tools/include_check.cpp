@@ -5,10 +5,11 @@
 //
 // TABLE has one line per floor (see tools/floors.txt):
 //
-//   FLOOR  PATTERN... : FLOOR... [+system]
+//   FLOOR  LIBRARY  PATTERN... : FLOOR... [+system]
 //
-// The patterns name the floor's files relative to ROOT ('*' stands for any
-// part of one name, never for a '/'); a file belongs to the floor whose
+// LIBRARY is the build's concern and is passed over here. The patterns name
+// the floor's files relative to ROOT ('*' stands for any part of one name,
+// never for a '/'); a file belongs to the floor whose
 // pattern matching it is the longest. After the colon come the floors its
 // files may include, and +system when they may include POSIX and ncurses
 // headers. Every .h and .cpp file a pattern matches is read; an include
@@ -75,8 +76,8 @@ bool matches(std::string_view pattern, std::string_view path) {
 std::optional<Floor> parseFloor(const std::string& text, std::string& why) {
   std::istringstream words(text);
   Floor floor;
-  words >> floor.name;
-  std::string word;
+  std::string library, word;
+  words >> floor.name >> library;
   bool afterColon = false;
   while (words >> word) {
     if (word == ":") afterColon = true;
@@ -85,7 +86,7 @@ std::optional<Floor> parseFloor(const std::string& text, std::string& why) {
     else floor.mayInclude.insert(word);
   }
   if (!afterColon || floor.patterns.empty()) {
-    why = "expected FLOOR PATTERN... : FLOOR... [+system]";
+    why = "expected FLOOR LIBRARY PATTERN... : FLOOR... [+system]";
     return std::nullopt;
   }
   for (const std::string& pattern : floor.patterns)

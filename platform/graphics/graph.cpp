@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/display.h"
 #include "platform/graphics/stroke_font.h"
-#include "platform/machine.h"
+#include "platform/machine/display.h"
+#include "platform/machine/machine.h"
 
 namespace graph {
 

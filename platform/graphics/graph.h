@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 
 namespace graph {
 

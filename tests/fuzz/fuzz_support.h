@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/screen/headless.h"
 
 namespace fuzz {
 

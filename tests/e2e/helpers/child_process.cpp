@@ -3,9 +3,9 @@
 // ends with exit code 5, then shows what the run gave and ends at a key.
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/machine.h"
-#include "platform/terminal.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/crt.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A program on the real terminal that shows a line and then runs out of
 // stack: the end-to-end tests check that the terminal is given back even so.
-#include "platform/crt.h"
-#include "platform/terminal.h"
+#include "platform/screen/crt.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 volatile bool stop = false;

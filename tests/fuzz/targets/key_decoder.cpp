@@ -4,7 +4,7 @@
 // characters; never more than the buffer's keys waiting; after a silence
 // nothing is left half-read.
 #include "fuzz/fuzz_support.h"
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 
 namespace {
 

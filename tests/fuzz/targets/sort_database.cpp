@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/machine.h"
-#include "platform/memory_budget.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/memory_budget.h"
 #include "sortprog/sort_program.h"
 
 namespace {

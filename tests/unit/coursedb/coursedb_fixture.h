@@ -17,20 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "scripted_keys.h"
-#include "file_bytes.h"
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
 #include "coursedb/overview.h"
 #include "directory/directory.h"
-#include "platform/crt.h"
-#include "platform/headless.h"
-#include "toolkit/windows.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
+#include "file_bytes.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
+#include "scripted_keys.h"
 #include "toolkit/clock.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/screen.h"
+#include "toolkit/windows.h"
 
 // Passes every call on to the real file system, counting reads, writes,
 // seeks and size queries and noting the byte offset of every read; the free

@@ -16,8 +16,8 @@
 #include "datatool/command.h"
 #include "formats/overview_record.h"
 #include "formats/player_file.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace datatool_test {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/run_time_error.h"
 #include "formats/real6.h"
+#include "platform/core/run_time_error.h"
 
 namespace {
 

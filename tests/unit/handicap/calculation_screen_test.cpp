@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "handicap_fixture.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "scripted_keys.h"
 #include "file_bytes.h"
 #include "handicap/handicap.h"
 #include "handicap/state.h"
 #include "headless_fixture.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "scripted_keys.h"
 #include "toolkit/frame.h"
 #include "toolkit/screen.h"
 

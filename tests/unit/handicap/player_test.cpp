@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "handicap_fixture.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

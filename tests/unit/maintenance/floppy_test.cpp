@@ -13,9 +13,9 @@
 #include "coursedb_fixture.h"
 #include "maintenance/floppy.h"
 #include "maintenance/shrink.h"
-#include "platform/drives.h"
-#include "platform/run_time_error.h"
-#include "platform/file_system.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "coursedb_fixture.h"
 #include "maintenance/shrink.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "coursedb_fixture.h"
 #include "maintenance/sort_program.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pixel encoder on its own (this binary links nothing else of the
 // program): the bytes for each mode, the sixels' registers and raster, the
 // fitted area, and the pixel formats.
-#include "platform/pixel_encoder.h"
+#include "platform/pixels/pixel_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/crt.h"
-#include "platform/headless.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
 
 TEST(Crt, TextColorKeepsTheBackgroundAndBlinksAbove15) {
   platform::HeadlessMachine m;

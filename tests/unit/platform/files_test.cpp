@@ -14,9 +14,9 @@
 #include <source_location>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

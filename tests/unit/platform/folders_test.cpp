@@ -1,6 +1,6 @@
 // Folders made where missing, refused where a file holds the name, and read
 // back with what they hold.
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/graphics/graph.h"
-#include "platform/headless_display.h"
-#include "platform/headless.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/headless_display.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/machine/machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
 
 TEST(RunTimeErrorReport, CodePlaceAndMessageOnOneLine) {
   struct Case {

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/byte_count.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/program_files.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
+#include "platform/files/program_files.h"
+#include "platform/machine/byte_count.h"
+#include "platform/machine/machine.h"
+#include "platform/screen/headless.h"
 #include "tests/support/temp_folder.h"
 
 using namespace platform;

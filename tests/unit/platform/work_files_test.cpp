@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
-#include "platform/work_files.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/files/work_files.h"
+#include "platform/machine/machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 
 #include "file_bytes.h"
 #include "headless_fixture.h"
+#include "platform/core/run_time_error.h"
 #include "platform/graphics/graph.h"
-#include "platform/headless_display.h"
-#include "platform/run_time_error.h"
+#include "platform/screen/headless_display.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
 #include "toolkit/colors.h"

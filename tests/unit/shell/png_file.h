@@ -3,7 +3,7 @@
 // can leave it in the build tree to be looked at.
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/machine/framebuffer.h"
 
 // Writes picture to path; false when the file cannot be written.
 bool writePng(const platform::Framebuffer& picture, const std::string& path);

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "main_program_fixture.h"
-#include "platform/file_system.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
 #include "platform/graphics/graph.h"
-#include "platform/headless_display.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
+#include "platform/screen/headless_display.h"
 #include "shell/main_state.h"
 #include "shell/recovery.h"
 #include "toolkit/editor.h"

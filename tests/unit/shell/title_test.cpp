@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
 #include "platform/graphics/graph.h"
-#include "platform/headless_display.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/headless_display.h"
+#include "platform/screen/keys.h"
 #include "shell/main_state.h"
 #include "shell/title.h"
 #include "tests/support/temp_folder.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
-#include "sortprog/engine.h"
-#include "platform/memory_budget.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/machine/memory_budget.h"
 #include "sort_services.h"
+#include "sortprog/engine.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

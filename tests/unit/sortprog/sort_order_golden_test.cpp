@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/screen/headless.h"
 #include "sort_services.h"
 #include "sortprog/sort_program.h"
 #include "tests/support/temp_folder.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/memory_budget.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/machine/memory_budget.h"
+#include "platform/screen/headless.h"
 #include "sort_services.h"
 #include "sortprog/sort_program.h"
 #include "tests/support/temp_folder.h"

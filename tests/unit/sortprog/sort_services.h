@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/machine.h"
-#include "platform/memory_budget.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/memory_budget.h"
 
 class SortServices {
  public:

@@ -8,9 +8,9 @@
 
 #include "file_bytes.h"
 #include "headless_fixture.h"
-#include "platform/file_system.h"
-#include "platform/machine.h"
-#include "platform/run_time_error.h"
+#include "platform/core/run_time_error.h"
+#include "platform/files/file_system.h"
+#include "platform/machine/machine.h"
 #include "toolkit/colors.h"
 #include "toolkit/screen.h"
 

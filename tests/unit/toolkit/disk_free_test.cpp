@@ -4,7 +4,7 @@
 #include <string>
 
 #include "headless_fixture.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "toolkit/frame.h"
 
 namespace {

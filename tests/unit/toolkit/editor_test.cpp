@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run_time_error.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/tone.h"
 #include "scripted_keys.h"
-#include "platform/crt.h"
-#include "platform/headless.h"
-#include "platform/run_time_error.h"
-#include "platform/tone.h"
 #include "toolkit/editor.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "scripted_keys.h"
 #include "formats/counted_string.h"
-#include "platform/crt.h"
-#include "platform/headless.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
+#include "scripted_keys.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
 #include "toolkit/types.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/crt.h"
-#include "platform/headless.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/headless.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/windows.h"
 

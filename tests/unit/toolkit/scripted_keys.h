@@ -3,7 +3,7 @@
 // the program until it returns or the keys run out.
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/screen/headless.h"
 
 // Types the keys of a script: a character code as it is, 0x100 + a scan
 // code as that extended key.

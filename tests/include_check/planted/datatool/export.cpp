@@ -1,3 +1,3 @@
 #include "formats/record.h"
-#include "platform/files.h"
-#include "platform/crt.h"
+#include "platform/files/files.h"
+#include "platform/screen/crt.h"

@@ -1,3 +1,4 @@
 #pragma once
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/core/cp437.h"
 #include "toolkit/window.h"

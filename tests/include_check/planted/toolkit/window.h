@@ -1,5 +1,5 @@
 #pragma once
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "coursedb/engine.h"

@@ -1,0 +1,63 @@
+#pragma once
+// The picture of a graphics mode: one byte a pixel, a colour of the 16 of
+// the PC palette, row by row from the top left; and beside the pixels the
+// rectangles and texts drawn, for a display that shows the picture in
+// character cells, where lines and small texts read better as characters
+// (platform/pixels/cell_picture.h).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A rectangle's four sides, as drawn.
+struct Outline {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  uint8_t color = 0;
+  bool operator==(const Outline&) const = default;
+};
+
+// A text as written from left to right: its middle, the height of its
+// capitals, and the box of its ink.
+struct Label {
+  std::string text;
+  uint8_t color = 0;
+  int middleX = 0, middleY = 0;
+  int capHeight = 0;
+  int inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
+  bool operator==(const Label&) const = default;
+};
+
+struct Framebuffer {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  std::vector<Outline> outlines;
+  std::vector<Label> labels;
+
+  void reset(int w, int h) {
+    width = w;
+    height = h;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    outlines.clear();
+    labels.clear();
+  }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  void plot(int x, int y, uint8_t color) {
+    if (inside(x, y)) pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = color;
+  }
+  bool operator==(const Framebuffer&) const = default;
+};
+
+// The 16 PC colours as red, green, blue.
+struct Rgb {
+  uint8_t r, g, b;
+};
+constexpr Rgb kPcPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+
+}  // namespace platform

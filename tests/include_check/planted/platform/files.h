@@ -1,3 +1,0 @@
-#pragma once
-#include <fcntl.h>
-#include "platform/crt.h"
