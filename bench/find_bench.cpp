@@ -17,7 +17,7 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "coursedb/overview.h"
+#include "overview/overview.h"
 #include "platform/files/file_system.h"
 #include "platform/files/files.h"
 #include "platform/screen/headless.h"

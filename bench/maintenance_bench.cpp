@@ -19,10 +19,10 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "coursedb/overview.h"
 #include "floor.h"
 #include "maintenance/floppy.h"
 #include "maintenance/shrink.h"
+#include "overview/overview.h"
 #include "platform/files/drives.h"
 #include "platform/files/files.h"
 #include "platform/machine/machine.h"

@@ -1,12 +1,12 @@
 #include "shell/modules.h"
 
 #include "coursedb/engine.h"
-#include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "handicap/handicap.h"
 #include "maintenance/floppy.h"
 #include "maintenance/shrink.h"
 #include "maintenance/sort_program.h"
+#include "overview/overview.h"
 #include "shell/main_state.h"
 
 void registerModules() {

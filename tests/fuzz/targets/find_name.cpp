@@ -2,9 +2,9 @@
 // database file. A record found matches the key.
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "coursedb/overview.h"
 #include "fuzz/database_fuzz.h"
 #include "fuzz/fuzz_support.h"
+#include "overview/overview.h"
 #include "toolkit/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

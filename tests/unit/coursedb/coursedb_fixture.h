@@ -19,9 +19,9 @@
 
 #include "coursedb/database.h"
 #include "coursedb/engine.h"
-#include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "file_bytes.h"
+#include "overview/overview.h"
 #include "platform/files/file_system.h"
 #include "platform/files/files.h"
 #include "platform/screen/crt.h"

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "coursedb/database.h"
-#include "coursedb/overview.h"
 #include "directory/directory.h"
 #include "file_bytes.h"
 #include "formats/player_file.h"
 #include "headless_fixture.h"
+#include "overview/overview.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/machine.h"

@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "coursedb/database.h"
-#include "coursedb/overview.h"
+#include "overview/overview.h"
 
 const DatabaseProfile& overviewProfile() {
   static const DatabaseProfile profile{

@@ -1,7 +1,7 @@
 // The course-overview form: labels, the rates in two columns, par and
 // yardage at the right, four comment lines.
 #include "coursedb/database.h"
-#include "coursedb/overview.h"
+#include "overview/overview.h"
 #include "platform/screen/crt.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
