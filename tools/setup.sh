@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 # JSON; libxml2 reads the chart's SVG back in the tests. CLI11, nlohmann-json
 # and libcsv read parvella-data's arguments, JSON and CSV. strace holds a
 # program's locks back in the end-to-end tests, so a race is met every time.
+# python3 checks that docs/architecture.md draws the floors of the table.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   libsixel-dev
@@ -32,6 +33,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   libcli11-dev
   libcsv-dev
   strace
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #pragma once
 // Two of the machine's services (platform/machine/machine.h holds them all): the
-// display with the keyboard, and the clock. Each has a real implementation
+// console (the video page presented, and the keyboard), and the clock. Each has a real implementation
 // (platform/terminal/curses_console.h, platform/machine/system_clock.h) and a test twin
 // (platform/screen/headless.h).
 #include <cstdint>
@@ -13,7 +13,8 @@ namespace platform {
 
 enum class ColorCapability { Color, Monochrome, Unknown };
 
-// The display and the keyboard.
+// The video page presented on the text screen, and the keyboard. (The
+// graphics display is another service: platform/machine/display.h.)
 class Console {
  public:
   virtual ~Console() = default;
