@@ -187,8 +187,8 @@ DemoFolder demoFolder() {
     folder.overviews.push_back(overviewRecord(folder.directory.back(), dice));
   }
   // Deleted records where Delete left them, among the others.
-  for (size_t at : {7u, 22u, 35u}) folder.overviews.insert(folder.overviews.begin() + at, deletedOverview());
-  for (size_t at : {12u, 30u}) folder.directory.insert(folder.directory.begin() + at, deletedDirectoryRecord());
+  for (int at : {7, 22, 35}) folder.overviews.insert(folder.overviews.begin() + at, deletedOverview());
+  for (int at : {12, 30}) folder.directory.insert(folder.directory.begin() + at, deletedDirectoryRecord());
   folder.players.push_back(demoPlayer(kDemoTrendPlayer, kMargaret));
   folder.players.push_back(demoPlayer("DAVID OKAFOR", kDavid));
   return folder;

@@ -83,19 +83,21 @@ void importDatabase(const Target& target, const InputTable& table, const ImportO
 void placeRounds(PlayerFileContents& contents, const RecordsIn& in, const InputTable& table, bool replace,
                  std::vector<std::string>& errors) {
   const size_t count = in.bytes.size() / kSlotSize;
-  if (replace && count > 0 && in.extra[0]) {
-    const int first = std::atoi(in.extra[0]->c_str());
+  const std::optional<std::string>& firstGiven = count > 0 ? in.extra[0] : std::nullopt;
+  if (replace && firstGiven) {
+    const int first = std::atoi(firstGiven->c_str());
     if (first < 1 || first > kRingSlots)
-      errors.push_back(table.rows[0].place + ": slot " + *in.extra[0] + ", where the slots are 1 to 20");
+      errors.push_back(table.rows[0].place + ": slot " + *firstGiven + ", where the slots are 1 to 20");
     else if (first != 1 && count < kRingSlots)
-      errors.push_back(table.rows[0].place + ": slot " + *in.extra[0] + ", where fewer than 20 rounds start at slot 1");
+      errors.push_back(table.rows[0].place + ": slot " + *firstGiven + ", where fewer than 20 rounds start at slot 1");
     else
       contents.header.nextSlot = static_cast<int16_t>(first);
   }
   for (size_t i = 0; i < count; ++i) {
     const int slot = contents.header.nextSlot;
-    if (replace && in.extra[i] && *in.extra[i] != std::to_string(slot))
-      errors.push_back(table.rows[i].place + ": slot " + *in.extra[i] + ", where the ring puts this round in slot " +
+    const std::optional<std::string>& given = in.extra[i];
+    if (replace && given && *given != std::to_string(slot))
+      errors.push_back(table.rows[i].place + ": slot " + *given + ", where the ring puts this round in slot " +
                        std::to_string(slot));
     std::memcpy(&contents.slots[slot], in.bytes.data() + i * kSlotSize, kSlotSize);
     contents.header = afterAddingRound(contents.header);
@@ -167,7 +169,8 @@ void importPlayer(const Target& target, InputTable table, const ImportOptions& o
     if (!decodePlayerFile(old)) failOnFile(target.path, platform::errors::kDiskReadError);
     std::copy_n(old.begin(), kPlayerFileBytes, bytes.begin());
   }
-  PlayerFileContents contents = *decodePlayerFile(bytes);
+  // A new file's bytes, or the old file's, which decoded above.
+  PlayerFileContents contents = *decodePlayerFile(bytes);  // NOLINT(bugprone-unchecked-optional-access)
   std::vector<std::string> errors;
   std::optional<PlayerHeader> given;
   if (options.replace) {

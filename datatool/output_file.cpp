@@ -45,7 +45,9 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     return;
   }
   onFile(path, [&] { replacement_.emplace(path, platform::WorkName::Unique); });
-  check(fs.open(replacement_->workFile(), platform::FileSystem::Mode::Create, handle_), path);
+  // onFile returns only once the replacement is made.
+  check(fs.open(replacement_->workFile(), platform::FileSystem::Mode::Create, handle_),  // NOLINT(bugprone-unchecked-optional-access)
+        path);
 }
 
 OutputFile::~OutputFile() {

@@ -68,14 +68,14 @@ class RowCheck {
       if (given[cell.name]) fail(row, cell.name, "given twice");
       given[cell.name] = &cell;
     }
-    for (size_t name = 0; name < given.size(); ++name)
-      if (given[name]) take(row, *given[name], record, extra);
+    for (const InputCell* cell : given)
+      if (cell) take(row, *cell, record, extra);
     for (const Field& f : layout_.fields)
       if (!f.derived && !isGiven(f, given)) errors_.push_back(row.place + ": the field " + f.name + " is missing");
     if (errors_.size() != before) return false;
     if (layout_.derive) layout_.derive(record);
-    for (size_t name = 0; name < given.size(); ++name)
-      if (given[name]) compareDerived(row, *given[name], record);
+    for (const InputCell* cell : given)
+      if (cell) compareDerived(row, *cell, record);
     return errors_.size() == before;
   }
 
@@ -115,7 +115,8 @@ class RowCheck {
   void compareDerived(const InputRow& row, const InputCell& cell, std::span<const uint8_t> record) {
     if (roles_.deleted[cell.name]) {
       const bool deleted = layout_.isDeleted(record);
-      if (*booleanOf(cell.text) != deleted)
+      // A row whose cells failed their checks never reaches here: the text is true or false.
+      if (*booleanOf(cell.text) != deleted)  // NOLINT(bugprone-unchecked-optional-access)
         fail(row, cell.name, deleted ? "false, but every text of the record is one blank, which marks it deleted"
                                      : "true, but only a record whose texts are each one blank is deleted");
       return;

@@ -44,7 +44,7 @@ std::vector<double> chartValues(const PlayerHistory& h) {
   for (size_t i = 0; i < h.rounds.size(); ++i) {
     values.push_back(h.rounds[i].differential);
     values.push_back(h.handicapAfter[i]);
-    if (h.indexAfter[i]) values.push_back(*h.indexAfter[i] / 10.0);
+    if (const std::optional<int>& index = h.indexAfter[i]) values.push_back(*index / 10.0);
   }
   return values;
 }

@@ -32,7 +32,7 @@ bool storeText(const Field& field, std::string_view text, std::span<uint8_t> rec
   uint8_t* at = record.data() + field.offset;
   std::memset(at, 0, static_cast<size_t>(field.capacity) + 1);
   at[0] = static_cast<uint8_t>(bytes.size());
-  std::memcpy(at + 1, bytes.data(), bytes.size());
+  std::memcpy(at + 1, bytes.data(), bytes.size());  // NOLINT(bugprone-not-null-terminated-result): a counted text
   return true;
 }
 

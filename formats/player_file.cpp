@@ -118,7 +118,7 @@ DeletionResult deleteRound(ScoreTable& table, RingHeader h, int cursorSlot) {
     cursorSlot = (cursorSlot - 1 - shift + kRingSlots) % kRingSlots + 1;
   }
   removeSlot(table, cursorSlot);
-  const int16_t oldNextSlot = wrapped ? kRingSlots + 1 : h.nextSlot;
+  const auto oldNextSlot = static_cast<int16_t>(wrapped ? kRingSlots + 1 : h.nextSlot);
   h.nextRound20 = static_cast<int16_t>(h.nextRound20 - 1);
   h.nextRound21 = static_cast<int16_t>(h.nextRound21 - 1);
   h.nextSlot = static_cast<int16_t>(oldNextSlot - 1 < 1 ? h.nextRound21 : oldNextSlot - 1);

@@ -57,7 +57,7 @@ void createDisketteFile(DisketteCopy& copy, char drive, platform::Where w) {
 void finishDisketteFile(DisketteCopy& copy, platform::Where w) {
   copy.file.sync(w);
   copy.file.close(w);
-  copy.replacement->putInPlace(w);
+  copy.replacement->putInPlace(w);  // NOLINT(bugprone-unchecked-optional-access): made by createDisketteFile
   copy.replacement.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/sort_program.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,7 @@ void runSortProgram() {
     closeDatabaseFile();
     // A file that is no program for this machine (a copy of another
     // system's) gives way to the next one.
-    bool ran = false;
-    for (const std::string& program : programs)
-      if ((ran = runCommandLine(program))) break;
+    const bool ran = std::ranges::any_of(programs, [](const std::string& program) { return runCommandLine(program); });
     if (!ran) {
       crt::writeln();
       reportMissingProgram(name);

@@ -57,7 +57,7 @@ std::string randomLetters() {
 // The work file for a replacement of `target`, reached from `file`.
 std::string workFileFor(const std::string& file, const std::string& target, const std::string& workName,
                         WorkName naming, Where w) {
-  const std::string beside = folderOf(target) + workName;
+  std::string beside = folderOf(target) + workName;
   if (naming == WorkName::Fixed && target == file) return beside;
   return createUniqueWorkFile(beside, w);
 }
@@ -83,7 +83,7 @@ std::string createUniqueWorkFile(const std::string& name, Where w) {
   const std::string stem = stemOf(name);
   int err = EEXIST;
   for (int n = 0; n < kMostDraws && err == EEXIST; ++n) {
-    const std::string candidate = stem + "." + randomLetters() + ".$$$";
+    std::string candidate = stem + "." + randomLetters() + ".$$$";
     int handle = -1;
     err = fs.open(candidate, FileSystem::Mode::CreateNew, handle);
     if (err == 0) {

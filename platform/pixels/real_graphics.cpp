@@ -145,7 +145,7 @@ std::string TerminalGraphics::encode(const Framebuffer& picture) {
     return placedRows(encodePicture(pixelsOf(inCells.symbols, rgb), request)) + charactersOver(inCells.texts);
   }
   const std::vector<uint8_t> rgb = rgbOf(picture);
-  const std::string image = encodePicture(pixelsOf(picture, rgb), request);
+  std::string image = encodePicture(pixelsOf(picture, rgb), request);
   switch (output_) {
     case PixelMode::Symbols: return image;
     case PixelMode::Sixel: return centredImage(image, request, fittedSize(picture.width, picture.height, request));

@@ -48,8 +48,8 @@ std::vector<std::string> workFiles(const std::string& dir) {
 // command that never opened it leaves no thread waiting.
 class FifoEnd {
  public:
-  FifoEnd(const std::string& path, bool reading, std::string bytes = "")
-      : path_(path), reading_(reading), bytes_(std::move(bytes)), thread_([this] { serve(); }) {}
+  FifoEnd(std::string path, bool reading, std::string bytes = "")
+      : path_(std::move(path)), reading_(reading), bytes_(std::move(bytes)), thread_([this] { serve(); }) {}
   std::string finish() {
     while (!done_) {
       const int fd = open(path_.c_str(), (reading_ ? O_WRONLY : O_RDONLY) | O_NONBLOCK);

@@ -51,9 +51,9 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheColourFileAndTheMainMenuFollows) {
   for (int row : {1, 2, 3, 4, 21, 22, 23, 24, 25}) EXPECT_EQ(std::string(80, ' '), term.row(row)) << row;
   EXPECT_FALSE(dir.exists("PARVELLA.CNF"));
 
-  for (size_t i = 0; i < std::size(kPrompts); ++i) {
-    ASSERT_TRUE(term.waitFor([&] { return promptShown(term, kPrompts[i]); }, 3000))
-        << "expected \"" << kPrompts[i] << "\"\n"
+  for (const char* prompt : kPrompts) {
+    ASSERT_TRUE(term.waitFor([&] { return promptShown(term, prompt); }, 3000))
+        << "expected \"" << prompt << "\"\n"
         << term.dump();
     term.enter();
   }
@@ -83,8 +83,8 @@ TEST_F(FirstStartTest, AnEmptyOrShortColourFileStartsWithTheDialog) {
     Terminal t;
     ASSERT_TRUE(t.start(testedProgram("parvella"), dir.path())) << "cannot start parvella";
     ASSERT_TRUE(passTitleScreen(t, [&] { return promptShown(t, kPrompts[0]); })) << "no colour dialog:\n" << t.dump();
-    for (size_t i = 0; i < std::size(kPrompts); ++i) {
-      ASSERT_TRUE(t.waitFor([&] { return promptShown(t, kPrompts[i]); }, 3000)) << t.dump();
+    for (const char* prompt : kPrompts) {
+      ASSERT_TRUE(t.waitFor([&] { return promptShown(t, prompt); }, 3000)) << t.dump();
       t.enter();
     }
     ASSERT_TRUE(reachMainMenu(t)) << t.dump();

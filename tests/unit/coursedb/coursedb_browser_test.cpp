@@ -73,7 +73,7 @@ TEST_F(BrowserTest, FirstRecordOnTheFormWithTheCommandLine) {
 
 TEST_F(BrowserTest, OneRecordStaysWhateverTheMove) {
   withCourses(1);
-  for (int k : {'B', 'E', '+', '-', 'b', 'e'}) {
+  for (int k : {'B', 'E', '+', '-', 'b', 'e'}) {  // NOLINT(bugprone-signed-char-misuse): ASCII keys
     m.key(k);
     m.pause([this, k] {
       SCOPED_TRACE(static_cast<char>(k));
@@ -197,7 +197,7 @@ TEST_F(BrowserTest, ChangeAnsweredNoChangesNothing) {
   const std::string before = fileBytes("OVERVIEW.DAT");
   m.key('c');
   m.keys("n");
-  m.pause([this] { EXPECT_EQ(3, windowStack().windowDepth); });
+  m.pause([] { EXPECT_EQ(3, windowStack().windowDepth); });
   leave();
   EXPECT_TRUE(browse());
   EXPECT_EQ(before, fileBytes("OVERVIEW.DAT"));

@@ -42,7 +42,7 @@ TEST(NameMatchesKey, PrefixesBoundsAndNothingElse) {
 // The match rule step by step as it reads, a text made anew at each step:
 // the model the prepared match must agree with on every key and name.
 bool matchRuleStepByStep(const std::string& key, const std::string& name) {
-  auto upperWithoutBlanks = [](std::string t) {
+  auto upperWithoutBlanks = [](const std::string& t) {
     std::string out;
     for (char c : t)
       if (c != ' ') out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -58,8 +58,8 @@ bool matchRuleStepByStep(const std::string& key, const std::string& name) {
   bool match = k == p || k.empty();
   if (!match && k.rfind(">=", 0) == 0) k = part(k, 2, length), match = k <= p;
   if (!match && k.rfind("<=", 0) == 0) k = part(k, 2, length), match = k >= p;
-  if (!match && k.rfind(">", 0) == 0) k = part(k, 1, length), match = k < p;
-  if (!match && k.rfind("<", 0) == 0) k = part(k, 1, length), match = k > p;
+  if (!match && k.rfind('>', 0) == 0) k = part(k, 1, length), match = k < p;
+  if (!match && k.rfind('<', 0) == 0) k = part(k, 1, length), match = k > p;
   return match;
 }
 

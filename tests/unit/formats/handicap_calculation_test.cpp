@@ -2,6 +2,7 @@
 // and the handicap table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "formats/handicap_calculation.h"
@@ -68,7 +69,7 @@ TEST(HandicapCalculation, HandicapAtEveryBound) {
 
 TEST(HandicapCalculation, FromZeroUpTheHandicapIsTheNearestWholeNumberOf96Percent) {
   for (int32_t average = 0; average <= 4114; ++average) {
-    int nearest = static_cast<int>(0.96 * average / 100 + 0.5);
+    const int nearest = static_cast<int>(std::lround(0.96 * average / 100));
     ASSERT_EQ(nearest, handicapFor(average)) << average;
   }
 }

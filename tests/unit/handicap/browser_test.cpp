@@ -10,7 +10,7 @@ using namespace hkeys;
 
 class BrowserTest : public HandicapTest {
  protected:
-  void withRounds(std::vector<ScoreRecord> rounds) {
+  void withRounds(const std::vector<ScoreRecord>& rounds) {
     writeBytes("JOHNSMIT.dat", playerFileOf(rounds));
     startAs("JOHN SMITH");
   }

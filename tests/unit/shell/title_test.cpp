@@ -95,7 +95,8 @@ TEST_P(TitleScreenTest, DrawsFrameAndCentredTextsThenBlanksOnAKey) {
     Box ink = i == 1 ? inkOf(p, 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1, gothic.left, gothic.right)
                      : inkOf(p, i == 3 ? 4 : 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1);
     ASSERT_FALSE(ink.empty()) << i;
-    EXPECT_NEAR(ink.top, c.y[i] - h / 2, 1) << i;  // a lower-case ascender may stand a pixel higher
+    const int top = c.y[i] - h / 2;  // in whole pixels
+    EXPECT_NEAR(ink.top, top, 1) << i;  // a lower-case ascender may stand a pixel higher
     EXPECT_GE(ink.bottom, c.y[i] + h / 2 - 1) << i;
     EXPECT_NEAR((ink.left + ink.right) / 2.0, 319, 2.5) << i;
   }

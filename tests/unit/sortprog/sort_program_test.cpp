@@ -148,8 +148,8 @@ TEST_F(SortProgramTest, NameLengthByteBeyondTheCapacityComparesFiftyCharacters) 
 // key no greater, and equal names (after the capacity) have equal keys.
 TEST(CourseNameKey, OrdersAsTheComparisonDoes) {
   std::vector<std::string> records;
-  for (const std::string& name : {std::string(""), std::string(" "), std::string("a"), std::string("a\0"),
-                                  std::string("a\0b"), std::string("ab"), std::string("abcdefgh"),
+  for (const std::string& name : {std::string(""), std::string(" "), std::string("a"), std::string("a\0", 2),
+                                  std::string("a\0b", 3), std::string("ab"), std::string("abcdefgh"),
                                   std::string("abcdefgh "), std::string("abcdefghi"), std::string("abcdefgi"),
                                   std::string("\xFF"), std::string("Abc"), std::string(60, 'z')})
     records.push_back(record(name.substr(0, 50), 393));

@@ -17,7 +17,6 @@
 namespace {
 const char kDefaultFile[] =
     "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n";
-constexpr int kF3 = 61;
 
 
 std::string trimmed(std::string s) {
