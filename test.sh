@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then runs every test: unit and end-to-end
-# tests on the default build, the Debian package (built, installed, run and
-# removed: tools/package_test.sh), the unit tests again under
+# tests on the default build, clang-tidy's checks (tools/tidy.sh), the
+# Debian package (built, installed, run and removed: tools/package_test.sh),
+# the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
 # fuzz target (longer runs: tools/fuzz.sh). Exits non-zero on any failure.
 set -euo pipefail
@@ -11,6 +12,7 @@ cd "$top"
 jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 status=0
 ctest --preset default || status=1
+"$top/tools/tidy.sh" || status=1
 # The Debian package built, installed, run and removed (as root only).
 "$top/tools/package_test.sh" || status=1
 cmake --preset sanitize >/dev/null
