@@ -42,8 +42,9 @@ std::string bytesOf(const fs::path& p) {
 // Plausible records: names of two to five words, rates with cents, texts
 // of every length up to their fields', a deleted record now and then.
 std::string database() {
-  static const char* const words[] = {"Pine", "Oak", "Lake", "River", "Hills", "Valley", "Golf", "Club", "Country",
-                                      "Links", "Creek", "Ridge", "Meadow", "National", "Royal", "St. Andrew's"};
+  static const char* const words[] = {"Pine",   "Oak",      "Lake",    "River",       "Hills", "Valley",
+                                      "Golf",   "Club",     "Country", "Links",       "Creek", "Ridge",
+                                      "Meadow", "National", "Royal",   "St. Andrew's"};
   std::mt19937 random(2024);
   auto pick = [&](int most) {
     std::string s;
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     if (memoryOnly) break;
     const std::string ours = (dir / (std::string("ours.") + format)).string();
     const std::string theirs = (dir / (std::string("theirs.") + format)).string();
-    const double exportOurs = best({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", ours});
+    const double exportOurs =
+        best({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", ours});
     const double exportTheirs = best({"python3", script, "export", format, data, theirs});
     // Both take in the command's export, and both must give the database back.
     const double importOurs = best({command, "--data", dir.string(), "import", "overview", ours, "--replace"},
@@ -194,8 +196,8 @@ int main(int argc, char** argv) {
     for (const Figure& f : figures) {
       const double ratio = f.ours / f.theirs;
       const bool met = f.ours > 0 && f.theirs > 0 && ratio < 1;
-      std::printf("  %-4s %s: parvella-data %6.1f ms, Python %6.1f ms, ratio %.2f (target below 1)%s\n", format,
-                  f.what, f.ours * 1000, f.theirs * 1000, ratio, met ? "" : "  MISSED");
+      std::printf("  %-4s %s: parvella-data %6.1f ms, Python %6.1f ms, ratio %.2f (target below 1)%s\n", format, f.what,
+                  f.ours * 1000, f.theirs * 1000, ratio, met ? "" : "  MISSED");
       if (!met) status = 1;
     }
     if (!oursBack || !theirsBack) {
@@ -210,13 +212,15 @@ int main(int argc, char** argv) {
   for (const char* format : {"csv", "json"}) {
     const std::string file = (dir / (std::string("peak.") + format)).string();
     const Peak toPipe = lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format});
-    const Peak toFile = lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", file});
+    const Peak toFile =
+        lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", file});
     const Peak python = lowestPeak({"python3", script, "export", format, data, "/dev/stdout"});
     const bool met = toPipe.kb > 0 && toFile.kb > 0 && std::max(toPipe.kb, toFile.kb) <= kMostPeakKb;
-    std::printf("  %-4s export: parvella-data %5.1f MB to a pipe (first byte after %.1f ms), %5.1f MB to a file; "
-                "Python %5.1f MB (target at most %ld MB)%s\n",
-                format, megabytes(toPipe.kb), toPipe.firstByteMs, megabytes(toFile.kb), megabytes(python.kb),
-                kMostPeakKb / 1024, met ? "" : "  MISSED");
+    std::printf(
+        "  %-4s export: parvella-data %5.1f MB to a pipe (first byte after %.1f ms), %5.1f MB to a file; "
+        "Python %5.1f MB (target at most %ld MB)%s\n",
+        format, megabytes(toPipe.kb), toPipe.firstByteMs, megabytes(toFile.kb), megabytes(python.kb),
+        kMostPeakKb / 1024, met ? "" : "  MISSED");
     if (!met) status = 1;
   }
   fs::remove_all(dir);

@@ -47,7 +47,9 @@ class CountingFileSystem : public platform::FileSystemWrapper {
   int rename(const std::string& f, const std::string& t) override { return ++calls, FileSystemWrapper::rename(f, t); }
   int sync(int h) override { return ++calls, FileSystemWrapper::sync(h); }
   int replace(const std::string& f, const std::string& t) override { return ++calls, FileSystemWrapper::replace(f, t); }
-  int freeSpace(const std::string& f, uint64_t& bytes) override { return ++calls, FileSystemWrapper::freeSpace(f, bytes); }
+  int freeSpace(const std::string& f, uint64_t& bytes) override {
+    return ++calls, FileSystemWrapper::freeSpace(f, bytes);
+  }
 };
 
 std::string nameOf(int i) {

@@ -109,7 +109,8 @@ bool report(const char* what, const Measured& m, double goal, bool callsCount) {
   std::snprintf(note, sizeof note, "%ld file-system calls, one per %.0f records", m.calls,
                 static_cast<double>(kRecords) / static_cast<double>(std::max(1L, m.calls)));
   const bool fewCalls = !callsCount || m.calls * kRecordsPerCall <= kRecords;
-  if (callsCount && !fewCalls) std::printf("%s: more than one file-system call per %ld records\n", what, kRecordsPerCall);
+  if (callsCount && !fewCalls)
+    std::printf("%s: more than one file-system call per %ld records\n", what, kRecordsPerCall);
   if (goal <= 0) {
     std::printf("%-60s %5.2fx the floor (no goal)\n    %s\n", what, m.work.best() / m.floor.best(), note);
     return true;
@@ -134,7 +135,9 @@ int main(int argc, char** argv) {
   a.folder = "A";
   drives.map('A', a);
   platform::ScopedServices useDrives({.drives = &drives});
-  writeFile("PARVELLA.CNF", "Course Overview and Costs\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
+  writeFile(
+      "PARVELLA.CNF",
+      "Course Overview and Costs\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
 
   std::printf("Shrink, backup and restore on %d overview records (%zu bytes), each run beside the floor\n", kRecords,
               kSize * kRecords);

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,7 +47,8 @@ std::vector<Record> randomRecords(int count) {
   for (Record& r : records) {
     for (uint8_t& b : r) b = static_cast<uint8_t>(random());
     r[0] = static_cast<uint8_t>(1 + random() % 50);
-    for (int k = 1; k <= r[0]; ++k) r[static_cast<size_t>(k)] = static_cast<uint8_t>(letters[random() % (sizeof letters - 1)]);
+    for (int k = 1; k <= r[0]; ++k)
+      r[static_cast<size_t>(k)] = static_cast<uint8_t>(letters[random() % (sizeof letters - 1)]);
   }
   return records;
 }
@@ -60,7 +61,8 @@ void writeFile(const std::string& name, const std::vector<Record>& records) {
 uint64_t fileHash(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   uint64_t h = 14695981039346656037ull;
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) h = (h ^ static_cast<uint8_t>(*it)) * 1099511628211ull;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it)
+    h = (h ^ static_cast<uint8_t>(*it)) * 1099511628211ull;
   return h;
 }
 
@@ -69,8 +71,8 @@ struct Row {
   int records;
   uint64_t budget;
   double goal;
-  bool workFile;     // the row is meant to page through SOWRK.$$$
-  uint64_t sorted;   // the FNV-1a hash of the sorted file
+  bool workFile;    // the row is meant to page through SOWRK.$$$
+  uint64_t sorted;  // the FNV-1a hash of the sorted file
 };
 
 // The work file's transfers of a sort, as the engine made them: where each
@@ -154,7 +156,8 @@ bool run(const Row& row) {
                 static_cast<long long>(t.pagesWritten));
   std::string notes = note;
   if (!same) {
-    std::snprintf(note, sizeof note, "; NOT THE SORTED FILE OF OLD (hash 0x%llx)", static_cast<unsigned long long>(hash));
+    std::snprintf(note, sizeof note, "; NOT THE SORTED FILE OF OLD (hash 0x%llx)",
+                  static_cast<unsigned long long>(hash));
     notes += note;
   }
   if (paged != row.workFile) notes += "; THE WORK FILE NOT AS MEANT";
@@ -163,10 +166,11 @@ bool run(const Row& row) {
     // The pages the engine must move, by the rule that picks which page
     // leaves memory, cost this much with nothing else around them.
     const double alone = traffic.best() / floor.best();
-    std::printf("    the work file's %zu transfers alone: best %.1f ms, %.2fx the floor; the floor and they: %.2fx;"
-                " the sort less them: %.2fx\n",
-                log.transfers.size(), traffic.best() * 1000, alone, 1 + alone,
-                (program.best() - traffic.best()) / floor.best());
+    std::printf(
+        "    the work file's %zu transfers alone: best %.1f ms, %.2fx the floor; the floor and they: %.2fx;"
+        " the sort less them: %.2fx\n",
+        log.transfers.size(), traffic.best() * 1000, alone, 1 + alone,
+        (program.best() - traffic.best()) / floor.best());
   }
   return ok;
 }

@@ -17,8 +17,8 @@
 
 #include "e2e/parvella_fixture.h"
 
-using e2e::Terminal;
 using e2e::TempFolder;
+using e2e::Terminal;
 
 namespace {
 

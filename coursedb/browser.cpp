@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr char kCommandLine[] =
-    "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
+constexpr char kCommandLine[] = "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
 constexpr int kHelpKey = keys::scan::f1;  // F1, and ';' by the same code
 constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
 
@@ -59,8 +58,8 @@ struct Browser {
     openMessageWindow(2, 10, 78, 13);
     crt::write(profile.findPrompt);
     KeyCode lastKey = 0;
-    editLine(findKey, 50, static_cast<int>(profile.findPrompt.size()) + 1, 1, allowedCharacters(),
-             fieldTerminators(), lastKey);
+    editLine(findKey, 50, static_cast<int>(profile.findPrompt.size()) + 1, 1, allowedCharacters(), fieldTerminators(),
+             lastKey);
     closeWindow();
     if (findRecordByName(findKey)) {
       currentRecordNumber = filePosition();

@@ -25,15 +25,15 @@ bool openDatabaseFile();
 void closeDatabaseFile();
 // Opens the profile's file again after it was closed (2 when it is gone).
 void reopenDatabaseFile();
-int recordCount();         // whole records in the file
+int recordCount();  // whole records in the file
 void seekRecord(int position);
-void readRecord();         // the record at the position into currentRecord
+void readRecord();  // the record at the position into currentRecord
 // Many records from the position on into `records` with one call, for the
 // work on the whole file; the position after them. False, the position
 // unchanged, when they cannot all be read so: the caller then reads them one
 // by one, meeting an error at its record. currentRecord stays as it is.
 bool readRecords(uint8_t* records, int count);
-void writeRecord();        // currentRecord at the position (at the end: appended)
+void writeRecord();  // currentRecord at the position (at the end: appended)
 int filePosition();
 // The key text of currentRecord, at most its capacity long; it holds until
 // currentRecord changes.

@@ -113,10 +113,8 @@ bool findRecordByName(const std::string& key) {
       if (match.matches(name)) {
         found = true;
       } else {
-        if (k <= name)
-          hi = mid;
-        else
-          lo = mid;
+        if (k <= name) hi = mid;
+        else lo = mid;
         mid = lo + (hi - lo) / 2;
       }
     } while (!last && !found);

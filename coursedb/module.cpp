@@ -72,12 +72,8 @@ bool databaseFunctionKey(int scanCode, int16_t& selection) {
     case scan::f7:
       if (maintenance.backup) maintenance.backup();
       break;
-    case scan::f8:
-      chooseEntry(selection, 1);
-      return true;
-    case scan::f9:
-      chooseEntry(selection, 2);
-      return true;
+    case scan::f8: chooseEntry(selection, 1); return true;
+    case scan::f9: chooseEntry(selection, 2); return true;
   }
   return false;
 }
@@ -199,10 +195,8 @@ void runDatabaseModule(const DatabaseProfile& profile) {
     showDatabaseStatus();
     seekRecord(0);
     if (!menuEntryChosen(menu, s)) continue;
-    if (s.menuSelection == 1)
-      browseRecords();
-    else
-      addRecords();
+    if (s.menuSelection == 1) browseRecords();
+    else addRecords();
   } while (!s.leaveRequested);
   closeDatabaseFile();
   closeMenuScreen();

@@ -11,7 +11,7 @@ struct DatabaseProfile {
   // The key: a counted text of this capacity at this offset of the record.
   int keyOffset = 0;
   int keyCapacity = 50;
-  std::string title;     // the module's title panel and the form's title line
+  std::string title;  // the module's title panel and the form's title line
   std::string helpFile;
   int menuHelpLine = 1;      // where F1 opens the help file from the module menu
   int browserHelpLine = 29;  // and from the record browser

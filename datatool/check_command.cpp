@@ -78,8 +78,7 @@ void checkRecord(const Layout& layout, std::span<const uint8_t> record, const st
 }
 
 // The whole records of a locked file, and a problem for bytes left over.
-std::vector<uint8_t> readRecords(const std::string& name, const std::string& path, size_t recordSize,
-                                 CheckRun& run) {
+std::vector<uint8_t> readRecords(const std::string& name, const std::string& path, size_t recordSize, CheckRun& run) {
   HeldFile held(path, static_cast<int>(recordSize), false);
   const int64_t extra = held.bytesOnDisk() % static_cast<int64_t>(recordSize);
   if (extra != 0)
@@ -114,9 +113,8 @@ void checkPlayerFile(const std::string& name, const std::string& path, CheckRun&
   const std::optional<RingHeader> ring = decodeHeader(header);
   const int next20 = header.nextRound20.get();
   if (!ring || next20 < 1 || next20 > kRingSlots) {
-    run.problems.push_back(name + ", header: next_slot " + std::to_string(header.nextSlot.get()) +
-                           ", next_round_20 " + std::to_string(next20) + ", next_round_21 " +
-                           std::to_string(header.nextRound21.get()) +
+    run.problems.push_back(name + ", header: next_slot " + std::to_string(header.nextSlot.get()) + ", next_round_20 " +
+                           std::to_string(next20) + ", next_round_21 " + std::to_string(header.nextRound21.get()) +
                            ": out of range (1 to 20, 1 to 20, 1 to 21)");
     run.counts.push_back(name + ": a player's file, its rounds unknown");
     return;
@@ -162,7 +160,8 @@ void checkColourFile(const std::string& name, const std::string& path, CheckRun&
     at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   if (lines.size() < 15)
-    run.problems.push_back(name + ": " + std::to_string(lines.size()) + " lines, fewer than 15; Parvella asks for the colours anew");
+    run.problems.push_back(name + ": " + std::to_string(lines.size()) +
+                           " lines, fewer than 15; Parvella asks for the colours anew");
   for (size_t i = 1; i < lines.size() && i < 15; ++i) {
     int value = 0;
     const std::string& l = lines[i];

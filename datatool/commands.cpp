@@ -18,12 +18,7 @@ namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr AddCommand kCommands[] = {
-    addExportCommand,
-    addImportCommand,
-    addCheckCommand,
-    addDemoCommand,
-    addHandicapCommand,
-    addTrendCommand,
+    addExportCommand, addImportCommand, addCheckCommand, addDemoCommand, addHandicapCommand, addTrendCommand,
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -66,9 +61,10 @@ namespace {
 
 int runParsed(int argc, char** argv) {
   Invocation invocation;
-  CLI::App app{"Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
-               "and a player's handicap history and trend.",
-               "parvella-data"};
+  CLI::App app{
+      "Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
+      "and a player's handicap history and trend.",
+      "parvella-data"};
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
   app.add_option("--data", invocation.dataFolder, "The data folder (default: the working directory)")
       ->type_name("DIR")

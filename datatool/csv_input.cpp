@@ -13,9 +13,9 @@ namespace {
 struct CsvReading {
   InputTable table;
   std::vector<std::string> fields;
-  size_t line = 0;          // the line being fed
-  size_t breaksInRow = 0;   // line ends inside quoted values of the row
-  size_t rowLine = 1;       // the line the row being read starts on
+  size_t line = 0;         // the line being fed
+  size_t breaksInRow = 0;  // line ends inside quoted values of the row
+  size_t rowLine = 1;      // the line the row being read starts on
   std::vector<uint16_t> columns;
   bool headerRead = false;
 };
@@ -44,9 +44,9 @@ void endRow(int, void* context) {
   if (!r.headerRead) {
     takeHeader(r, startLine);
   } else if (r.fields.size() != r.columns.size()) {
-    r.table.rowErrors.push_back({r.table.rows.size(), "line " + std::to_string(startLine) + ": " +
-                                                          std::to_string(r.fields.size()) + " fields, where the header row has " +
-                                                          std::to_string(r.columns.size())});
+    r.table.rowErrors.push_back(
+        {r.table.rows.size(), "line " + std::to_string(startLine) + ": " + std::to_string(r.fields.size()) +
+                                  " fields, where the header row has " + std::to_string(r.columns.size())});
   } else {
     InputRow& row = r.table.rows.emplace_back();
     row.place = "line " + std::to_string(startLine);
@@ -61,8 +61,7 @@ void endRow(int, void* context) {
 
 // What strict reading found wrong, in the terms of the text.
 std::string syntaxError(const csv_parser& parser, const CsvReading& r, bool atEnd) {
-  if (atEnd)
-    return "line " + std::to_string(r.rowLine) + ": a quote opened in this row is never closed";
+  if (atEnd) return "line " + std::to_string(r.rowLine) + ": a quote opened in this row is never closed";
   const std::string line = "line " + std::to_string(r.line) + ": ";
   if (parser.quoted)
     return line + "text after the closing quote of a value (a quote inside a quoted value is written twice)";

@@ -14,6 +14,7 @@ struct Course {
   const char* postalCode;
 };
 
+// clang-format off
 const Course kCourses[] = {
     {"Alder Creek Golf Club", "Millbrook", "12545"},        {"Birchwood Links", "Harlan Falls", "43107"},
     {"Blue Heron Country Club", "Port Ellery", "29577"},    {"Cedar Hollow Golf Course", "Ashford", "06278"},
@@ -36,9 +37,10 @@ const Course kCourses[] = {
     {"Valley View Golf Club", "Bozeman", "59715"},          {"Whispering Pines Golf Course", "Trinity", "75862"},
     {"Willow Brook Golf Club", "Catlett", "20119"},         {"Woodland Hills Golf Course", "Nashua", "03062"},
 };
+// clang-format on
 
-const char* const kStreets[] = {"Country Club Rd", "County Road 12", "Fairway Dr", "Old Mill Rd", "Lakeshore Blvd",
-                                "Route 9", "Ridge Rd", "Golf Course Ln", "Orchard St", "Valley Pkwy"};
+const char* const kStreets[] = {"Country Club Rd", "County Road 12", "Fairway Dr",     "Old Mill Rd", "Lakeshore Blvd",
+                                "Route 9",         "Ridge Rd",       "Golf Course Ln", "Orchard St",  "Valley Pkwy"};
 const char* const kTees[] = {"White", "Blue", "Gold", "Red", "Championship", "Blue/White"};
 const char* const kNineteenth[] = {"Yes", "No", "Yes", "Bar"};
 const char* const kShops[] = {"Full", "Rentals", "Basic", "Full+Fitter", "None"};
@@ -61,8 +63,8 @@ const char* const kComments[] = {
 };
 
 // Nine holes' pars (35 or 36) and what a hole of each par measures.
-const int kNines[][9] = {{4, 4, 3, 5, 4, 4, 3, 4, 5}, {4, 5, 4, 3, 4, 4, 3, 5, 4}, {4, 3, 4, 4, 5, 4, 3, 4, 4},
-                         {5, 4, 3, 4, 4, 3, 4, 4, 4}};
+const int kNines[][9] = {
+    {4, 4, 3, 5, 4, 4, 3, 4, 5}, {4, 5, 4, 3, 4, 4, 3, 5, 4}, {4, 3, 4, 4, 5, 4, 3, 4, 4}, {5, 4, 3, 4, 4, 3, 4, 4, 4}};
 
 class Dice {
  public:

@@ -13,8 +13,8 @@ namespace {
 
 // The main menu's colours, as the colour dialog writes them at the first
 // start when Enter takes every default.
-const char* const kDefaultColorLines[] = {"Main Menu", "15", "1",  "15", "11", "4", "15", "1",
-                                          "10",        "1",  "4",  "11", "15", "2", "1"};
+const char* const kDefaultColorLines[] = {"Main Menu", "15", "1", "15", "11", "4", "15", "1",
+                                          "10",        "1",  "4", "11", "15", "2", "1"};
 
 void check(int err, bool writing) {
   if (err != 0) platform::raiseRunTimeError(platform::codeForErrno(err, writing));

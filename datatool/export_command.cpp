@@ -83,8 +83,9 @@ void exportDatabase(OutputFile& out, const formats::Layout& layout, const std::v
 PlayerFileContents playerContents(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents)
-    throw CommandFailure{kExitFileError, path + ": not a player's file (shorter than 330 bytes, or its header "
-                                                "out of range)"};
+    throw CommandFailure{kExitFileError, path +
+                                             ": not a player's file (shorter than 330 bytes, or its header "
+                                             "out of range)"};
   return *contents;
 }
 

@@ -12,8 +12,8 @@
 namespace datatool {
 
 struct HistoryRound {
-  int slot = 0;          // 1..20
-  std::string date;      // the round date as stored (CP437)
+  int slot = 0;      // 1..20
+  std::string date;  // the round date as stored (CP437)
   int score = 0;
   int rating = 0;
   int differential = 0;  // as stored

@@ -35,7 +35,8 @@ std::string roundLine(const HistoryRound& r) {
 std::string statisticsText(const PlayerHistory& h) {
   const HistoryStatistics& s = h.statistics;
   return "Statistics:\n"
-         "  Rounds:                                 " + std::to_string(h.rounds.size()) + "\n" +
+         "  Rounds:                                 " +
+         std::to_string(h.rounds.size()) + "\n" +
          "  Average score:                          " + formatted("%.2f", s.averageScore) + "\n" +
          "  Average differential:                   " + formatted("%.2f", s.averageDifferential) + "\n" +
          "  Best differential:                      " + std::to_string(s.bestDifferential) + "\n" +
@@ -44,8 +45,9 @@ std::string statisticsText(const PlayerHistory& h) {
 }
 
 std::string indexText(const PlayerHistory& h) {
-  return std::string("WHS-style index (not an official Handicap Index: slope 113, no playing-conditions\n"
-                     "adjustment, differentials are score minus rating): ") +
+  return std::string(
+             "WHS-style index (not an official Handicap Index: slope 113, no playing-conditions\n"
+             "adjustment, differentials are score minus rating): ") +
          (h.indexTenths ? tenthsText(*h.indexTenths) : "none below 3 rounds") + "\n";
 }
 
@@ -79,7 +81,10 @@ nlohmann::ordered_json historyJson(const HistoryOwner& owner, const PlayerHistor
   out["file"] = owner.fileName;
   out["rounds"] = nlohmann::ordered_json::array();
   for (const HistoryRound& r : h.rounds)
-    out["rounds"].push_back({{"slot", r.slot}, {"date", utf8(r.date)}, {"score", r.score}, {"rating", r.rating},
+    out["rounds"].push_back({{"slot", r.slot},
+                             {"date", utf8(r.date)},
+                             {"score", r.score},
+                             {"rating", r.rating},
                              {"differential", r.differential}});
   out["used"] = nlohmann::ordered_json::array();
   for (const HistoryRound& r : h.used) out["used"].push_back(r.differential);
@@ -93,7 +98,8 @@ nlohmann::ordered_json historyJson(const HistoryOwner& owner, const PlayerHistor
   out["best_differential"] = orNull(h.statistics.bestDifferential);
   out["worst_differential"] = orNull(h.statistics.worstDifferential);
   out["last5_average"] = orNull(twoPlaces(h.statistics.last5Average));
-  out["whs_style_index"] = h.indexTenths ? nlohmann::ordered_json(*h.indexTenths / 10.0) : nlohmann::ordered_json(nullptr);
+  out["whs_style_index"] =
+      h.indexTenths ? nlohmann::ordered_json(*h.indexTenths / 10.0) : nlohmann::ordered_json(nullptr);
   return out;
 }
 

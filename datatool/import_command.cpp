@@ -90,8 +90,7 @@ void placeRounds(PlayerFileContents& contents, const RecordsIn& in, const InputT
       errors.push_back(table.rows[0].place + ": slot " + *firstGiven + ", where the slots are 1 to 20");
     else if (first != 1 && count < kRingSlots)
       errors.push_back(table.rows[0].place + ": slot " + *firstGiven + ", where fewer than 20 rounds start at slot 1");
-    else
-      contents.header.nextSlot = static_cast<int16_t>(first);
+    else contents.header.nextSlot = static_cast<int16_t>(first);
   }
   for (size_t i = 0; i < count; ++i) {
     const int slot = contents.header.nextSlot;
@@ -159,8 +158,8 @@ void checkHeader(const InputTable& table, const PlayerHeader& given, const RingH
 }
 
 void importPlayer(const Target& target, InputTable table, const ImportOptions& options) {
-  RecordsIn in = recordsFromTable(formats::scoreLayout(), table, "slot", table.json ? std::vector<std::string>{}
-                                                                                     : headerColumns());
+  RecordsIn in = recordsFromTable(formats::scoreLayout(), table, "slot",
+                                  table.json ? std::vector<std::string>{} : headerColumns());
   if (!in.errors.empty()) refuse(options.input, in.errors);
   HeldFile held(target.path, kSlotSize, true, HeldFile::Use::Write);
   std::vector<uint8_t> old = options.add && held.exists() ? held.readAll() : std::vector<uint8_t>{};

@@ -46,7 +46,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   }
   onFile(path, [&] { replacement_.emplace(path, platform::WorkName::Unique); });
   // onFile returns only once the replacement is made.
-  check(fs.open(replacement_->workFile(), platform::FileSystem::Mode::Create, handle_),  // NOLINT(bugprone-unchecked-optional-access)
+  check(fs.open(replacement_->workFile(), platform::FileSystem::Mode::Create,
+                handle_),  // NOLINT(bugprone-unchecked-optional-access)
         path);
 }
 

@@ -34,7 +34,8 @@ ColumnRoles rolesOf(const Layout& layout, const InputTable& table, const std::st
 
 // "a directory record", "an overview record".
 std::string recordOf(const Layout& layout) {
-  const bool vowel = !layout.name.empty() && std::string_view("aeiou").find(layout.name.front()) != std::string_view::npos;
+  const bool vowel =
+      !layout.name.empty() && std::string_view("aeiou").find(layout.name.front()) != std::string_view::npos;
   return (vowel ? "an " : "a ") + std::string(layout.name) + " record";
 }
 
@@ -43,7 +44,7 @@ bool isTextField(const Field& f) { return f.kind == Kind::Text || f.kind == Kind
 // A JSON value must be of its field's type; CSV's are all text.
 bool typeFits(const InputTable& table, const InputCell& cell, CellType wanted, std::string& error) {
   if (!table.json || cell.type == wanted) return true;
-  error = wanted == CellType::Text ? "a text belongs here (in quotes)"
+  error = wanted == CellType::Text     ? "a text belongs here (in quotes)"
           : wanted == CellType::Number ? "a number belongs here"
                                        : "true or false belongs here";
   return false;
@@ -103,7 +104,8 @@ class RowCheck {
     }
     const Field* f = roles_.fields[cell.name];
     if (!f) return fail(row, cell.name, "no such field in " + recordOf(layout_));
-    if (!typeFits(table_, cell, isTextField(*f) ? CellType::Text : CellType::Number, error)) return fail(row, cell.name, error);
+    if (!typeFits(table_, cell, isTextField(*f) ? CellType::Text : CellType::Number, error))
+      return fail(row, cell.name, error);
     if (f->derived) {
       // Checked once the record is whole; only its form here.
       std::array<uint8_t, 2> scratch{};
@@ -117,8 +119,9 @@ class RowCheck {
       const bool deleted = layout_.isDeleted(record);
       // A row whose cells failed their checks never reaches here: the text is true or false.
       if (*booleanOf(cell.text) != deleted)  // NOLINT(bugprone-unchecked-optional-access)
-        fail(row, cell.name, deleted ? "false, but every text of the record is one blank, which marks it deleted"
-                                     : "true, but only a record whose texts are each one blank is deleted");
+        fail(row, cell.name,
+             deleted ? "false, but every text of the record is one blank, which marks it deleted"
+                     : "true, but only a record whose texts are each one blank is deleted");
       return;
     }
     const Field* f = roles_.fields[cell.name];
@@ -143,8 +146,7 @@ void checkHeader(const Layout& layout, const InputTable& table, const ColumnRole
                  std::vector<std::string>& errors) {
   for (size_t name = 0; name < table.names.size(); ++name)
     if (!roles.fields[name] && !roles.deleted[name] && !roles.extra[name] && !roles.passed[name])
-      errors.push_back(table.headerPlace + ": the column " + table.names[name] + " is no field of " +
-                       recordOf(layout));
+      errors.push_back(table.headerPlace + ": the column " + table.names[name] + " is no field of " + recordOf(layout));
   for (const Field& f : layout.fields) {
     bool given = false;
     for (size_t name = 0; name < table.names.size(); ++name) given = given || roles.fields[name] == &f;
@@ -170,7 +172,8 @@ RecordsIn recordsFromTable(const Layout& layout, const InputTable& table, const 
   auto unread = table.rowErrors.begin();
   for (size_t i = 0; i <= table.rows.size(); ++i) {
     for (; unread != table.rowErrors.end() && unread->before == i; ++unread) in.errors.push_back(unread->message);
-    if (i < table.rows.size()) check.check(table.rows[i], {in.bytes.data() + i * layout.size, layout.size}, in.extra[i]);
+    if (i < table.rows.size())
+      check.check(table.rows[i], {in.bytes.data() + i * layout.size, layout.size}, in.extra[i]);
   }
   return in;
 }

@@ -25,8 +25,8 @@ struct RecordsIn {
 // empty; `passedOver`: columns the caller reads from the rows itself (a
 // player's header values in CSV). Stops collecting errors at none: every
 // one is reported.
-RecordsIn recordsFromTable(const formats::Layout& layout, const InputTable& table,
-                           const std::string& extraColumn = "", const std::vector<std::string>& passedOver = {});
+RecordsIn recordsFromTable(const formats::Layout& layout, const InputTable& table, const std::string& extraColumn = "",
+                           const std::vector<std::string>& passedOver = {});
 // The values of one row (a player file's header) into a record of the
 // layout; errors as for the table.
 std::vector<uint8_t> recordFromRow(const formats::Layout& layout, const InputTable& table, const InputRow& row,

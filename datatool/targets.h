@@ -12,7 +12,7 @@ enum class FileKind { Overview, Directory, Player };
 
 struct Target {
   FileKind kind;
-  std::string path;  // in the data folder, unless given as an absolute path
+  std::string path;                       // in the data folder, unless given as an absolute path
   std::optional<std::string> playerName;  // a player named by name: the name in upper case
 };
 

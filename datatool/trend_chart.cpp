@@ -16,9 +16,7 @@ namespace {
 struct Color {
   double r, g, b;
 };
-constexpr Color rgb(uint32_t c) {
-  return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0};
-}
+constexpr Color rgb(uint32_t c) { return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}; }
 constexpr Color kPoint = rgb(kTrendPointColor);
 constexpr Color kHandicap = rgb(0xFF7F0E);
 constexpr Color kIndex = rgb(0x2CA02C);

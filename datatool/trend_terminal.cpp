@@ -66,7 +66,8 @@ platform::PixelRequest requestFor(const platform::TerminalSize& size) {
 void showTrendOnTerminal(const std::string& title, const PlayerHistory& history) {
   const std::optional<platform::TerminalSize> size = platform::standardOutputTerminalSize();
   if (!size)
-    throw CommandFailure{kExitUsage, "standard output is no terminal: name a picture with --output FILE.png or FILE.svg"};
+    throw CommandFailure{kExitUsage,
+                         "standard output is no terminal: name a picture with --output FILE.png or FILE.svg"};
   const platform::PixelRequest request = requestFor(*size);
   const bool cells = request.mode == platform::PixelMode::Symbols;
   const int width = request.columns * (cells ? kSymbolCellWidth : request.cellWidth);

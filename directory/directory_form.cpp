@@ -19,9 +19,9 @@ constexpr int holeColumn(int hole) { return hole <= 9 ? 9 + 7 * (hole - 1) : 9 +
 constexpr int yardsRow(int hole) { return hole <= 9 ? 13 : 19; }
 
 const FormField kTexts[] = {
-    {FieldKind::Text, 12, 5, 50, AT(courseName), 50},      {FieldKind::Text, 12, 6, 30, AT(address), 30},
-    {FieldKind::Text, 12, 7, 25, AT(city), 25},            {FieldKind::Text, 56, 7, 10, AT(postalCode), 10},
-    {FieldKind::Text, 19, 9, 12, AT(proShopNumber), 12},   {FieldKind::Text, 61, 9, 12, AT(clubHouseNumber), 12},
+    {FieldKind::Text, 12, 5, 50, AT(courseName), 50},    {FieldKind::Text, 12, 6, 30, AT(address), 30},
+    {FieldKind::Text, 12, 7, 25, AT(city), 25},          {FieldKind::Text, 56, 7, 10, AT(postalCode), 10},
+    {FieldKind::Text, 19, 9, 12, AT(proShopNumber), 12}, {FieldKind::Text, 61, 9, 12, AT(clubHouseNumber), 12},
     {FieldKind::Text, 27, 10, 3, AT(nineteenthHole), 3},
 };
 const FormField kTeesPlayed{FieldKind::Text, 59, 23, 15, AT(teesPlayed), 15};
@@ -35,7 +35,9 @@ const FormField kSums[] = {
 #undef AT
 
 FormField yardsField(int hole) { return {FieldKind::Integer, holeColumn(hole), yardsRow(hole), 5, holeOffset(hole)}; }
-FormField parField(int hole) { return {FieldKind::Integer, holeColumn(hole), yardsRow(hole) + 2, 5, holeOffset(hole) + 2}; }
+FormField parField(int hole) {
+  return {FieldKind::Integer, holeColumn(hole), yardsRow(hole) + 2, 5, holeOffset(hole) + 2};
+}
 
 // The 44 stops in the order of editing.
 const std::vector<FormField>& stops() {

@@ -52,8 +52,8 @@ bool utf8ToCp437(std::string_view utf8, std::string& bytes, std::string& error) 
       const char32_t picture = u == 0 ? kNulPicture : platform::cp437::toUnicode(static_cast<uint8_t>(u));
       std::string shown;
       platform::cp437::appendUtf8(shown, picture);
-      error = "the control character " + named(u) + "; a text's code " + std::to_string(u) + " is written " +
-              shown + " (" + named(static_cast<int32_t>(picture)) + ")";
+      error = "the control character " + named(u) + "; a text's code " + std::to_string(u) + " is written " + shown +
+              " (" + named(static_cast<int32_t>(picture)) + ")";
       return false;
     }
     const int c = u == static_cast<int32_t>(kNulPicture) ? 0 : platform::cp437::fromUnicode(static_cast<char32_t>(u));

@@ -23,7 +23,7 @@ struct DirectoryRecord {
   CountedString<12> clubHouseNumber;
   CountedString<3> nineteenthHole;
   HoleCard holes[18];
-  Int16LE inYards;   // holes 10..18
+  Int16LE inYards;  // holes 10..18
   Int16LE inPar;
   Int16LE outYards;  // holes 1..9
   Int16LE outPar;

@@ -45,7 +45,8 @@ std::vector<Field> overviewFields() {
       integer("yardage", offsetof(R, yardage)),
   };
   for (int line = 0; line < 4; ++line)
-    f.push_back(text("comments_" + std::to_string(line + 1), offsetof(R, comments) + sizeof(R::comments[0]) * line, 65));
+    f.push_back(
+        text("comments_" + std::to_string(line + 1), offsetof(R, comments) + sizeof(R::comments[0]) * line, 65));
   return f;
 }
 
@@ -64,9 +65,12 @@ std::vector<Field> directoryFields() {
     f.push_back(integer("yards_" + std::to_string(hole + 1), offsetof(R, holes) + sizeof(HoleCard) * hole));
   for (int hole = 0; hole < 18; ++hole)
     f.push_back(integer("par_" + std::to_string(hole + 1), offsetof(R, holes) + sizeof(HoleCard) * hole + 2));
-  for (auto [name, offset] : {std::pair{"in_yards", offsetof(R, inYards)}, {"in_par", offsetof(R, inPar)},
-                              {"out_yards", offsetof(R, outYards)}, {"out_par", offsetof(R, outPar)},
-                              {"total_yards", offsetof(R, totalYards)}, {"total_par", offsetof(R, totalPar)}})
+  for (auto [name, offset] : {std::pair{"in_yards", offsetof(R, inYards)},
+                              {"in_par", offsetof(R, inPar)},
+                              {"out_yards", offsetof(R, outYards)},
+                              {"out_par", offsetof(R, outPar)},
+                              {"total_yards", offsetof(R, totalYards)},
+                              {"total_par", offsetof(R, totalPar)}})
     f.push_back(integer(name, offset, true));
   f.push_back(text("tees_played", offsetof(R, teesPlayed), 15));
   return f;

@@ -156,7 +156,7 @@ std::optional<Real6> nearestThroughDouble(std::string_view text) {
   const double m = std::frexp(std::fabs(d), &exp2);
   if (exp2 < -120 || exp2 > 120) return std::nullopt;
   const auto bits = static_cast<uint64_t>(std::ldexp(m, 53));  // the double's 53 bits
-  constexpr uint64_t kBelow = (uint64_t{1} << 13) - 1;      // the bits below a Real6's 40
+  constexpr uint64_t kBelow = (uint64_t{1} << 13) - 1;         // the bits below a Real6's 40
   if ((bits & kBelow) == uint64_t{1} << 12) return std::nullopt;
   return Real6::fromDouble(d);
 }
@@ -176,7 +176,7 @@ Real6 Real6::fromDouble(double value, std::source_location where) {
   if (std::isinf(value)) platform::raiseRunTimeError(platform::errors::kFloatOverflow, where);
   if (value == 0.0) return Real6{};
   int exp2;
-  double m = std::frexp(std::fabs(value), &exp2);  // |value| = m * 2^exp2, m in [0.5, 1)
+  double m = std::frexp(std::fabs(value), &exp2);    // |value| = m * 2^exp2, m in [0.5, 1)
   double scaled = std::ldexp(m, kFractionBits + 1);  // [2^39, 2^40), exact
   double whole = std::floor(scaled);
   double rest = scaled - whole;
@@ -304,7 +304,8 @@ std::string formatFixed2(const Real6& value, int width) {
   std::snprintf(buf, sizeof buf, "%.0Lf", std::fabs(cents));
   std::string digits = buf;
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
+  std::string text =
+      (negative ? "-" : "") + digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
 }

@@ -20,10 +20,15 @@ int readBrowserCommand() {
   for (;;) {
     const int k = readCommandKey();
     switch (k) {
-      case keys::esc: case '+': case '-': case 'C': case 'D': case ';': case '<': case '=':
-        return k;
-      default:
-        break;
+      case keys::esc:
+      case '+':
+      case '-':
+      case 'C':
+      case 'D':
+      case ';':
+      case '<':
+      case '=': return k;
+      default: break;
     }
   }
 }

@@ -18,7 +18,7 @@ constexpr char kSortFile[] = "sort.dat";
 void showFewRoundsNote() {
   openWindow(18, 12, 62, 19, 1, 2);
   crt::clrScr();
-  writeDirect(32, 12, 36, " Please Note:");  // red on green
+  writeDirect(32, 12, 36, " Please Note:");                         // red on green
   writeDirect(20, 14, 33, " Your Handicap is based on less than");  // blue on green
   writeDirect(20, 15, 33, " the required minimun of 5 rounds.");
   writeDirect(30, 17, 33, "Press Any Key....");

@@ -58,12 +58,9 @@ void runHandicapModule() {
   do {
     showFreeDiskSpace();
     if (!menuEntryChosen(menu, s)) continue;
-    if (s.menuSelection == 1)
-      browseScores();
-    else if (s.menuSelection == 2)
-      addScores();
-    else
-      calculateHandicap();
+    if (s.menuSelection == 1) browseScores();
+    else if (s.menuSelection == 2) addScores();
+    else calculateHandicap();
   } while (!s.leaveRequested);
   closePlayerFile();
   closeMenuScreen();

@@ -107,8 +107,7 @@ void createPlayerFile() {
   HandicapModuleState& s = handicapState();
   // A name with a character no file name may hold never reaches the file
   // system: it could name a file outside the working directory.
-  if (!isDosFileName(s.playerFileName))
-    platform::raiseRunTimeError(platform::errors::kPathNotFound);
+  if (!isDosFileName(s.playerFileName)) platform::raiseRunTimeError(platform::errors::kPathNotFound);
   const auto bytes = newPlayerFileBytes();
   platform::RecordFile file(kSlotSize);
   file.assign(s.playerFileName);

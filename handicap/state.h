@@ -12,11 +12,11 @@
 #include "toolkit/menu.h"
 
 struct HandicapModuleState : MenuScreenState {
-  std::string playerName;      // at most 60 characters, letters in upper case
-  std::string playerFileName;  // at most 15 characters
+  std::string playerName;                            // at most 60 characters, letters in upper case
+  std::string playerFileName;                        // at most 15 characters
   std::unique_ptr<platform::RecordFile> playerFile;  // open from identifyPlayer to leaving
-  RingHeader header;           // the values of the last header read or written
-  PlayerHeader headerBuffer{};  // the last header record read
+  RingHeader header;                                 // the values of the last header read or written
+  PlayerHeader headerBuffer{};                       // the last header record read
   ScoreTable scoreTable{};
   ScoreRecord currentScore{};  // the record on the score form
 };
@@ -40,7 +40,7 @@ bool openPlayerFile();  // false, the file closed, when another copy holds it
 void closePlayerFile();
 // Closed and opened again for update, so that what was written is on disk.
 void reopenPlayerFile();
-void readPlayerHeader();   // slot 21; a header that cannot describe the ring is error 6
+void readPlayerHeader();  // slot 21; a header that cannot describe the ring is error 6
 // The whole file: the header and the rounds of slots 1..20 into the table,
 // with the same checks.
 void readPlayerFile();

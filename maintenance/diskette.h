@@ -80,8 +80,8 @@ class DisketteSpace {
  private:
   void ask(platform::Where w);
   char drive_;
-  bool counted_ = false;  // a drive with a capacity
-  int64_t known_ = 0;     // free when last asked
-  int64_t written_ = 0;   // since then
-  int64_t reclaimed_ = 0; // the old file's bytes the file system does not count free
+  bool counted_ = false;   // a drive with a capacity
+  int64_t known_ = 0;      // free when last asked
+  int64_t written_ = 0;    // since then
+  int64_t reclaimed_ = 0;  // the old file's bytes the file system does not count free
 };

@@ -176,7 +176,8 @@ void copyToFloppy() {
   seekRecord(0);
   bool done = false;
   {
-    DisketteCopy diskette(activeProfile().recordSize);  // given up, the diskette's old file stays (emptied where it had to make room)
+    DisketteCopy diskette(
+        activeProfile().recordSize);  // given up, the diskette's old file stays (emptied where it had to make room)
     createDisketteFile(diskette, drive);
     crt::clrScr();
     done = copyRecordsToDiskettes(diskette, drive);
@@ -352,8 +353,6 @@ void floppyTransfer() {
   crt::write(" Copy <F>rom floppy, or <T>o floppy? ");
   const char direction = readChoiceQuietly("FT");
   crt::writeln();
-  if (direction == 'T')
-    copyToFloppy();
-  else
-    copyFromFloppy();
+  if (direction == 'T') copyToFloppy();
+  else copyFromFloppy();
 }

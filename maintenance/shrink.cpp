@@ -26,10 +26,8 @@ int copyRecordsKept(platform::RecordFile& scratch) {
     crt::gotoXY(kCountColumn, kReadingRow);
     crt::write(n, 5);
     crt::presentProgress();
-    if (currentRecordDeleted())
-      ++dropped;
-    else
-      scratch.write(record.data());
+    if (currentRecordDeleted()) ++dropped;
+    else scratch.write(record.data());
   }
   return dropped;
 }

@@ -11,6 +11,7 @@ namespace {
 
 #define AT(member) offsetof(OverviewRecord, member)
 // In the order of editing.
+// clang-format off
 const FormField kFields[] = {
     {FieldKind::Text, 12, 5, 50, AT(courseName), 50},
     {FieldKind::Text, 13, 7, 12, AT(proShop), 12},
@@ -30,6 +31,7 @@ const FormField kFields[] = {
     {FieldKind::Text, 13, 21, 65, AT(comments[2]), 65},
     {FieldKind::Text, 13, 22, 65, AT(comments[3]), 65},
 };
+// clang-format on
 #undef AT
 
 }  // namespace
@@ -39,10 +41,10 @@ void drawOverviewForm() {
   const struct {
     const char* text;
     int column, row;
-  } labels[] = {{"Course:", 3, 5},        {"Pro Shop:", 3, 7},         {"Club House:", 31, 7},
-                {"9 HOLES", 21, 9},       {"18 HOLES", 41, 9},         {"Week Day Rate:", 3, 11},
-                {"Weekend Rate:", 3, 13}, {"Power Cart Rate:", 3, 15}, {"Pull Cart Rate:", 3, 17},
-                {"Par:", 67, 5},          {"Yrd:", 67, 6},             {"Comments:", 3, 19}};
+  } labels[] = {
+      {"Course:", 3, 5},          {"Pro Shop:", 3, 7},       {"Club House:", 31, 7},   {"9 HOLES", 21, 9},
+      {"18 HOLES", 41, 9},        {"Week Day Rate:", 3, 11}, {"Weekend Rate:", 3, 13}, {"Power Cart Rate:", 3, 15},
+      {"Pull Cart Rate:", 3, 17}, {"Par:", 67, 5},           {"Yrd:", 67, 6},          {"Comments:", 3, 19}};
   for (const auto& l : labels) writeAtScreen(l.column, l.row, l.text);
   const std::string line = repeatChar(10, '\xC4');
   writeDirect(19, 9, 15, line);
@@ -62,13 +64,9 @@ void showOverviewRecord() {
   crt::textBackground(1);
   for (const FormField& f : kFields) {
     switch (f.kind) {
-      case FieldKind::Text:
-        writeDirect(f.column - 1, f.row - 1, textAttr, fieldText(record, f));
-        break;
+      case FieldKind::Text: writeDirect(f.column - 1, f.row - 1, textAttr, fieldText(record, f)); break;
       case FieldKind::Real:
-      case FieldKind::Integer:
-        showNumberField(record, f);
-        break;
+      case FieldKind::Integer: showNumberField(record, f); break;
     }
   }
 }

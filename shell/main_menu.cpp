@@ -55,14 +55,13 @@ void mainLoop() {
   drawScreenFrame();
   drawMenuEntries(s.menuTable, kEntries);
 
-  const MenuDescription menu{.entries = &s.menuTable, .count = kEntries, .lineWidth = 27, .functionKey = mainFunctionKey};
+  const MenuDescription menu{
+      .entries = &s.menuTable, .count = kEntries, .lineWidth = 27, .functionKey = mainFunctionKey};
   do {
     showFreeDiskSpace();
     if (!menuEntryChosen(menu, s)) continue;
-    if (s.menuSelection == kTipsEntry)
-      showTipsFile(1);
-    else
-      enterModule(static_cast<uint8_t>(s.menuSelection));
+    if (s.menuSelection == kTipsEntry) showTipsFile(1);
+    else enterModule(static_cast<uint8_t>(s.menuSelection));
   } while (!s.leaveRequested);
 
   closeMenuScreen();

@@ -72,7 +72,7 @@ void runUnderRecovery() {
       failedAtStartUp = false;
       continue;
     }
-    failedAtStartUp = restartingModule && state.currentModule != kNoModule &&
-                      menuSelectorStarts() == selectorStartsAtRestart;
+    failedAtStartUp =
+        restartingModule && state.currentModule != kNoModule && menuSelectorStarts() == selectorStartsAtRestart;
   }
 }

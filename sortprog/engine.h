@@ -14,12 +14,12 @@ inline constexpr const char* kSortWorkFileName = "SOWRK.$$$";
 // The outcome of runSort.
 using SortResult = int16_t;
 constexpr SortResult kSortDone = 0;
-constexpr SortResult kSortNoMemory = 3;       // the pages hold no item
-constexpr SortResult kSortBadItemSize = 8;    // an item size of 1 or less
-constexpr SortResult kSortTooManyItems = 9;   // 2,147,483,647 items already held
-constexpr SortResult kSortWriteError = 10;    // a page did not reach the work file whole
-constexpr SortResult kSortReadError = 11;     // a page did not come back from it whole
-constexpr SortResult kSortNoWorkFile = 12;    // the work file cannot be created
+constexpr SortResult kSortNoMemory = 3;      // the pages hold no item
+constexpr SortResult kSortBadItemSize = 8;   // an item size of 1 or less
+constexpr SortResult kSortTooManyItems = 9;  // 2,147,483,647 items already held
+constexpr SortResult kSortWriteError = 10;   // a page did not reach the work file whole
+constexpr SortResult kSortReadError = 11;    // a page did not come back from it whole
+constexpr SortResult kSortNoWorkFile = 12;   // the work file cannot be created
 
 // Whether item a sorts before item b; both point to itemSize bytes.
 using LessFunction = bool (*)(const uint8_t* a, const uint8_t* b);
@@ -58,7 +58,7 @@ struct SortSizing {
   int pageCount = 0;          // slots in memory, 3 .. kSortSlotRoom
   int32_t blocksPerPage = 0;  // 128-byte blocks of a page
   uint16_t pageBytes = 0;
-  int32_t itemsPerPage = 0;   // 0 or less: the budget holds no item
+  int32_t itemsPerPage = 0;  // 0 or less: the budget holds no item
 };
 constexpr int kSortSlotRoom = 255;
 SortSizing sortSizing(int itemSize, int64_t avail);

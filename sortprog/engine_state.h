@@ -10,9 +10,9 @@
 #include "sortprog/engine.h"
 
 struct PageSlot {
-  uint8_t* buffer = nullptr;          // pageBytes bytes of the engine's memory
-  int32_t pageNumber = 0;             // the page of the item array it holds
-  bool dirty = false;                 // differs from the work file
+  uint8_t* buffer = nullptr;  // pageBytes bytes of the engine's memory
+  int32_t pageNumber = 0;     // the page of the item array it holds
+  bool dirty = false;         // differs from the work file
 };
 
 // One place of a range sorted by reference: the item that goes there and
@@ -28,7 +28,7 @@ struct SortEngine {
   int32_t itemCount = 0;
   int32_t inputPage = 0, inputPos = 0;  // where the next submitted item goes
   int32_t outputIndex = 0;              // the next item taken
-  platform::LargeBlock memory;  // the slots' buffers, one after the other
+  platform::LargeBlock memory;          // the slots' buffers, one after the other
   std::vector<PageSlot> slots;
   // The slot that holds each page, -1 for a page held by none.
   std::vector<int32_t> slotOfPage;

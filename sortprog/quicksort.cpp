@@ -247,10 +247,8 @@ void sortByOrder(Range r) {
         return true;
       },
       [](Range) { return false; });
-  if (r.low == 0 && r.high == e.itemCount - 1)
-    e.orderHoldsAll = true;
-  else
-    moveToOrder(r);
+  if (r.low == 0 && r.high == e.itemCount - 1) e.orderHoldsAll = true;
+  else moveToOrder(r);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ struct SortedFile {
 struct SortProgramState {
   const SortProgram* program = nullptr;
   SortDisplay* display = nullptr;
-  std::unique_ptr<platform::RecordFile> input;   // open to the end of the run
-  SortedFile* sorted = nullptr;  // while the records are sorted
+  std::unique_ptr<platform::RecordFile> input;  // open to the end of the run
+  SortedFile* sorted = nullptr;                 // while the records are sorted
   std::vector<uint8_t> record;
   int32_t records = 0;  // in the database when it was opened
 };
@@ -166,8 +166,7 @@ SortResult sortRecords() {
   struct Ending {
     ~Ending() { sortProgramState().sorted = nullptr; }
   } ending;
-  const SortResult result =
-      runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords, courseNameKey);
+  const SortResult result = runSort(s.program->recordSize, inputRecords, courseNameLess, outputRecords, courseNameKey);
   if (result == kSortDone) keepSortedFile();
   return result;
 }

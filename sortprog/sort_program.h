@@ -33,4 +33,3 @@ uint64_t courseNameKey(const uint8_t* record);
 // for a database refused so, or the code of a run-time error, which is
 // reported on a line of its own.
 int sortProgramMain(const SortProgram& program, SortDisplay& display);
-

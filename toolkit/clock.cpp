@@ -66,12 +66,9 @@ void waitForKey() {
 
 bool isColorDisplay() {
   switch (machine().console->colors()) {
-    case platform::ColorCapability::Color:
-      return true;
-    case platform::ColorCapability::Monochrome:
-      return false;
-    case platform::ColorCapability::Unknown:
-      break;
+    case platform::ColorCapability::Color: return true;
+    case platform::ColorCapability::Monochrome: return false;
+    case platform::ColorCapability::Unknown: break;
   }
   const ColorScheme& colors = screenColors();
   openWindow(10, 10, 70, 15, colors.messageFrame, colors.messageBackground);

@@ -4,9 +4,9 @@
 #include <string>
 
 struct ClockState {
-  std::string currentTime;   // the last two readings of timeText
+  std::string currentTime;  // the last two readings of timeText
   std::string previousTime;
-  std::string date;          // the last readings, used by drawClock
+  std::string date;  // the last readings, used by drawClock
   std::string amPm;
 };
 ClockState& clockState();

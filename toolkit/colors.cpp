@@ -19,9 +19,9 @@ constexpr int kTitleLength = 60;
 
 // The numbers of the file, in the order of its lines 2..15.
 int16_t* fileOrder(ColorScheme& c, int i) {
-  int16_t* fields[] = {&c.messageFrame, &c.messageBackground, &c.bottomText,     &c.bottomFunctionKey,
-                       &c.bottomBackground, &c.topText,       &c.topBackground,  &c.titleText,
-                       &c.titleBackground,  &c.slideBar,      &c.pattern,        &c.helpForeground,
+  int16_t* fields[] = {&c.messageFrame,     &c.messageBackground, &c.bottomText,    &c.bottomFunctionKey,
+                       &c.bottomBackground, &c.topText,           &c.topBackground, &c.titleText,
+                       &c.titleBackground,  &c.slideBar,          &c.pattern,       &c.helpForeground,
                        &c.helpBackground,   &c.reservedValue};
   return fields[i];
 }
@@ -34,10 +34,10 @@ struct Slot {
   int highest;  // 15 for a text colour, 7 for a background
 };
 const Slot kSlots[] = {
-    {&ColorScheme::titleText, 15},  {&ColorScheme::titleBackground, 7},   {&ColorScheme::bottomText, 15},
+    {&ColorScheme::titleText, 15},         {&ColorScheme::titleBackground, 7},  {&ColorScheme::bottomText, 15},
     {&ColorScheme::bottomFunctionKey, 15}, {&ColorScheme::bottomBackground, 7}, {&ColorScheme::topText, 15},
-    {&ColorScheme::topBackground, 7}, {&ColorScheme::slideBar, 15},        {&ColorScheme::pattern, 15},
-    {&ColorScheme::helpForeground, 15}, {&ColorScheme::helpBackground, 7},
+    {&ColorScheme::topBackground, 7},      {&ColorScheme::slideBar, 15},        {&ColorScheme::pattern, 15},
+    {&ColorScheme::helpForeground, 15},    {&ColorScheme::helpBackground, 7},
 };
 static_assert(std::size(kSlots) == std::tuple_size_v<ColorDialogLabels>);
 }  // namespace

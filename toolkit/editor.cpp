@@ -162,15 +162,10 @@ struct LineEdit {
         if (pos < text.size()) ++pos;
         return true;
       case keys::home:
-      case keys::ctrlA:
-        pos = 0;
-        return true;
+      case keys::ctrlA: pos = 0; return true;
       case keys::end:
-      case keys::ctrlF:
-        pos = text.size();
-        return true;
-      default:
-        return false;
+      case keys::ctrlF: pos = text.size(); return true;
+      default: return false;
     }
   }
 
@@ -199,8 +194,7 @@ struct LineEdit {
         crt::write(spaces(static_cast<int>(max - pos)));
         if (pos < text.size()) text.resize(pos);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

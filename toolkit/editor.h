@@ -33,5 +33,4 @@ void editLine(std::string& text, int maxLength, int column, int row, const Chara
 // lastKey, when given, receives the key that ended the last entry.
 void readIntegerField(int16_t& value, int column, int row, bool& upPressed, bool& escPressed,
                       KeyCode* lastKey = nullptr);
-void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed,
-                   KeyCode* lastKey = nullptr);
+void readRealField(Real6& value, int column, int row, bool& upPressed, bool& escPressed, KeyCode* lastKey = nullptr);

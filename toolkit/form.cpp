@@ -149,11 +149,8 @@ KeyCode editFields(std::span<uint8_t> record, std::span<const FormField> fields,
     const KeySet& terminators = editing.terminators ? *editing.terminators : screenFieldTerminators();
     const KeyCode last = editField(record, fields[at], terminators);
     if (editing.show) editing.show();
-    if (goesBack(last))
-      at = (at + count - 1) % count;
-    else if (goesOn(last))
-      at = (at + 1) % count;
-    else
-      return last;
+    if (goesBack(last)) at = (at + count - 1) % count;
+    else if (goesOn(last)) at = (at + 1) % count;
+    else return last;
   }
 }

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "toolkit/editor.h"
 #include "formats/int16.h"
 #include "formats/real6.h"
+#include "toolkit/editor.h"
 
 enum class FieldKind { Text, Real, Integer };
 
@@ -43,7 +43,7 @@ std::span<uint8_t> recordBytes(Record& record) {
 
 // A field's value in the record. A field that does not lie wholly inside
 // the record is a fault of its table: std::out_of_range, nothing touched.
-std::string fieldText(std::span<const uint8_t> record, const FormField& f);  // at most the capacity
+std::string fieldText(std::span<const uint8_t> record, const FormField& f);               // at most the capacity
 void setFieldText(std::span<uint8_t> record, const FormField& f, std::string_view text);  // cut to the capacity
 Real6 fieldReal(std::span<const uint8_t> record, const FormField& f);
 void setFieldReal(std::span<uint8_t> record, const FormField& f, const Real6& value);

@@ -18,7 +18,7 @@ void drawScreenFrame() {
   const struct {
     const char* text;
     bool key;
-  } pieces[] = {{"  F1: ", true}, {"Help", false},    {"  F3:", true},        {"Colors ", false},
+  } pieces[] = {{"  F1: ", true}, {"Help", false},         {"  F3:", true}, {"Colors ", false},
                 {"  F4: ", true}, {"Clock On/Off", false}, {"  ESC", true}, {"-Exit", false}};
   for (const auto& piece : pieces) {
     crt::textColor(piece.key ? c.bottomFunctionKey : c.bottomText);

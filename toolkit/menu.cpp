@@ -61,8 +61,7 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
     const int scan = key.code;
     if (menu.functionKey && menu.functionKey(scan, selection)) return;
     if (!*screen.clockOn)
-      writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16),
-                  spaces(25));
+      writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16), spaces(25));
     crt::textBackground(isColorDisplay() ? colors.messageBackground : 0);
     writeLine(false);
     if (scan == keys::scan::up) --selection;
@@ -85,15 +84,9 @@ bool menuEntryChosen(const MenuDescription& menu, MenuScreenState& screen) {
 
 bool menuScreenKey(int scanCode, MenuScreenState& screen, const std::string& helpFile, int helpLine) {
   switch (scanCode) {
-    case keys::scan::f1:
-      showHelpFile(helpFile, helpLine);
-      return true;
-    case keys::scan::f3:
-      editColorScheme();
-      return true;
-    case keys::scan::f4:
-      screen.clockOn = !screen.clockOn;
-      return true;
+    case keys::scan::f1: showHelpFile(helpFile, helpLine); return true;
+    case keys::scan::f3: editColorScheme(); return true;
+    case keys::scan::f4: screen.clockOn = !screen.clockOn; return true;
   }
   return false;
 }

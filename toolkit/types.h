@@ -29,6 +29,4 @@ struct ColorScheme {
 using MenuTable = std::array<std::string, 13>;
 
 // An attribute byte: background * 16 + foreground, taken as one byte.
-inline uint8_t attribute(int foreground, int background) {
-  return static_cast<uint8_t>(background * 16 + foreground);
-}
+inline uint8_t attribute(int foreground, int background) { return static_cast<uint8_t>(background * 16 + foreground); }

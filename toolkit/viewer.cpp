@@ -27,7 +27,7 @@ struct Layout {
   int pageStepBack;          // "-" goes back this many lines
   int pagePromptColumn;
   const char* endPrompt;
-  bool clockRuns;            // the prompts wait with the clock running
+  bool clockRuns;  // the prompts wait with the clock running
 };
 
 const Layout kHelp{{5, 6, 75, 25}, 15, 8, 7, 30, 11, "Press any key to exit help...", true};

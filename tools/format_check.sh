@@ -4,5 +4,7 @@
 # To lay a file out: clang-format-16 -i FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files -z '*.cpp' '*.h' | xargs -0 -P "${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 40 \
+# The include check's planted trees are test data: their lines are what its
+# expected report names.
+git ls-files -z '*.cpp' '*.h' ':!tests/include_check/' | xargs -0 -P "${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 40 \
   clang-format-16 --dry-run --Werror || exit 1

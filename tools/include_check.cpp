@@ -47,12 +47,12 @@ struct Include {
 
 // POSIX's own headers (beside the C library's) and ncurses's.
 const std::vector<std::string> kSystemHeaders = {
-    "aio.h", "arpa/", "cpio.h", "dirent.h", "dlfcn.h", "fcntl.h", "fmtmsg.h", "fnmatch.h", "ftw.h",
-    "glob.h", "grp.h", "iconv.h", "langinfo.h", "libgen.h", "monetary.h", "mqueue.h", "ndbm.h",
-    "net/", "netdb.h", "netinet/", "nl_types.h", "poll.h", "pthread.h", "pwd.h", "regex.h",
-    "sched.h", "search.h", "semaphore.h", "spawn.h", "strings.h", "stropts.h", "sys/", "syslog.h",
-    "tar.h", "termios.h", "trace.h", "ulimit.h", "unistd.h", "utime.h", "utmpx.h", "wordexp.h",
-    "linux/", "curses.h", "ncurses.h", "ncursesw/", "term.h", "panel.h"};
+    "aio.h",     "arpa/",   "cpio.h",    "dirent.h",    "dlfcn.h",    "fcntl.h",   "fmtmsg.h",   "fnmatch.h",
+    "ftw.h",     "glob.h",  "grp.h",     "iconv.h",     "langinfo.h", "libgen.h",  "monetary.h", "mqueue.h",
+    "ndbm.h",    "net/",    "netdb.h",   "netinet/",    "nl_types.h", "poll.h",    "pthread.h",  "pwd.h",
+    "regex.h",   "sched.h", "search.h",  "semaphore.h", "spawn.h",    "strings.h", "stropts.h",  "sys/",
+    "syslog.h",  "tar.h",   "termios.h", "trace.h",     "ulimit.h",   "unistd.h",  "utime.h",    "utmpx.h",
+    "wordexp.h", "linux/",  "curses.h",  "ncurses.h",   "ncursesw/",  "term.h",    "panel.h"};
 
 bool isSystemHeader(const std::string& name) {
   return std::any_of(kSystemHeaders.begin(), kSystemHeaders.end(), [&](const std::string& header) {
@@ -181,7 +181,8 @@ std::optional<std::string> projectFile(const fs::path& root, const std::string& 
   const fs::path beside = (root / includer).parent_path() / include.name;
   for (const fs::path& candidate : {beside, root / include.name})
     if (fs::is_regular_file(candidate)) {
-      const std::string path = fs::relative(fs::weakly_canonical(candidate), fs::weakly_canonical(root)).generic_string();
+      const std::string path =
+          fs::relative(fs::weakly_canonical(candidate), fs::weakly_canonical(root)).generic_string();
       if (!path.starts_with("..")) return path;
     }
   return std::nullopt;
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
     }
   }
   if (refused == 0) return 0;
-  std::cout << refused << (refused == 1 ? " include" : " includes") << " refused; the floors and what they may include: "
-            << argv[1] << "\n";
+  std::cout << refused << (refused == 1 ? " include" : " includes")
+            << " refused; the floors and what they may include: " << argv[1] << "\n";
   return 1;
 }

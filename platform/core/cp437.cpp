@@ -10,12 +10,13 @@ namespace platform::cp437 {
 namespace {
 
 constexpr char16_t kLow[32] = {
-    u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
+    u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
     u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC',
 };
 
+// clang-format off
 constexpr char16_t kHigh[128] = {
     // 128
     u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',
@@ -42,6 +43,7 @@ constexpr char16_t kHigh[128] = {
     u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
+// clang-format on
 
 // Plain-ASCII stand-ins: the control glyphs 0..31, then 128..255.
 constexpr std::string_view kLowAscii = " oo****o.oo+*!!*><|!PS_|^v><L-^v";
@@ -69,8 +71,8 @@ struct Reverse {
   std::array<std::pair<char32_t, uint8_t>, 256 + std::size(kAlternates)> entries{};
   Reverse() {
     size_t n = 0;
-    for (int c = 0; c < 256; ++c) entries[n++] = {c == 0 ? U'\0' : toUnicode(static_cast<uint8_t>(c)),
-                                                  static_cast<uint8_t>(c)};
+    for (int c = 0; c < 256; ++c)
+      entries[n++] = {c == 0 ? U'\0' : toUnicode(static_cast<uint8_t>(c)), static_cast<uint8_t>(c)};
     for (const auto& a : kAlternates) entries[n++] = a;
     std::sort(entries.begin(), entries.end());
   }

@@ -13,25 +13,33 @@ ErrorPlace ErrorPlace::of(const std::source_location& where) {
     if (*p == '/') name = p + 1;
   uint32_t h = 2166136261u;
   for (const char* p = name; *p; ++p) h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
-  return ErrorPlace{static_cast<uint16_t>((h >> 16) ^ (h & 0xFFFF)),
-                    static_cast<uint16_t>(where.line())};
+  return ErrorPlace{static_cast<uint16_t>((h >> 16) ^ (h & 0xFFFF)), static_cast<uint16_t>(where.line())};
 }
 
-void raiseRunTimeError(uint16_t code, std::source_location where) {
-  throw RunTimeError{code, ErrorPlace::of(where)};
-}
+void raiseRunTimeError(uint16_t code, std::source_location where) { throw RunTimeError{code, ErrorPlace::of(where)}; }
 
 uint16_t codeForErrno(int err, bool writing) {
   switch (err) {
     case ENOENT: return errors::kFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return errors::kPathNotFound;
-    case EMFILE: case ENFILE: return errors::kTooManyOpenFiles;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case EEXIST: return errors::kAccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return errors::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return errors::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST: return errors::kAccessDenied;
     case EBADF: return errors::kDamagedFile;
     case EXDEV: return errors::kRenameAcrossDrives;
     case EROFS: return errors::kWriteProtected;
-    case ENODEV: case ENXIO: case ENOMEDIUM: return errors::kDriveNotReady;
-    case ENOSPC: case EFBIG: case EDQUOT: return errors::kDiskWriteError;
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM: return errors::kDriveNotReady;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return errors::kDiskWriteError;
     default:  // EIO, and any other failure of the disk
       return writing ? errors::kDiskWriteError : errors::kDiskReadError;
   }

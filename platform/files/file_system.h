@@ -113,13 +113,19 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
  public:
   explicit FaultInjectingFileSystem(FileSystem& inner) : FileSystemWrapper(inner) {}
   void failCall(int failAt, int err, std::string only = "") {
-    failAt_ = failAt; err_ = err; only_ = std::move(only); count_ = 0;
+    failAt_ = failAt;
+    err_ = err;
+    only_ = std::move(only);
+    count_ = 0;
   }
   // A failing write writes the first `bytes` of what it was given before it
   // fails (at most all but one), as a disk that fills up in mid-write does.
   void setPartialWrite(size_t bytes) { partialWrite_ = bytes; }
   // Free space reported instead of the real one (for the status lines).
-  void setFreeSpace(uint64_t bytes) { freeSpaceOverride_ = bytes; haveFreeSpace_ = true; }
+  void setFreeSpace(uint64_t bytes) {
+    freeSpaceOverride_ = bytes;
+    haveFreeSpace_ = true;
+  }
   int calls() const { return count_; }
 
   int open(const std::string& name, Mode mode, int& handle) override;

@@ -200,8 +200,7 @@ int32_t TextFile::readInteger(Where w) {
     value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
     if (value > 0xFFFFFFFFull) raiseRunTimeError(errors::kInvalidNumericFormat, w);
   }
-  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull))
-    raiseRunTimeError(errors::kInvalidNumericFormat, w);
+  if (!hex && value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) raiseRunTimeError(errors::kInvalidNumericFormat, w);
   // Hexadecimal takes all 32 bits ("$FFFFFFFF" is -1), then the sign.
   uint32_t bits = static_cast<uint32_t>(value);
   if (negative) bits = 0u - bits;
@@ -257,8 +256,8 @@ bool isDeviceOrPipe(const std::string& name) {
   std::error_code error;
   const std::filesystem::file_status st = std::filesystem::status(name, error);
   if (error) return false;
-  return std::filesystem::is_character_file(st) || std::filesystem::is_block_file(st) ||
-         std::filesystem::is_fifo(st) || std::filesystem::is_socket(st);
+  return std::filesystem::is_character_file(st) || std::filesystem::is_block_file(st) || std::filesystem::is_fifo(st) ||
+         std::filesystem::is_socket(st);
 }
 
 void eraseFileQuietly(const std::string& name) {

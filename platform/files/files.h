@@ -53,7 +53,7 @@ class RecordFile {
   // Every operation but assign, erase and rename needs the file open: 103
   // when it is not. Opening an open file closes it first; opening, erasing or
   // renaming with no name assigned is 102.
-  void reset(Where w = Where::current());    // open an existing file (2 when missing)
+  void reset(Where w = Where::current());  // open an existing file (2 when missing)
   // The same, for reading only (files that may be write-protected, as the
   // help files); write and truncate then fail with 5.
   void resetReadOnly(Where w = Where::current());
@@ -63,10 +63,10 @@ class RecordFile {
   // Creates the file anew: whatever has the name is removed first, and the
   // new file is made exclusively, never through a link (FileSystem::Mode::Create).
   void rewrite(Where w = Where::current());
-  void close(Where w = Where::current());    // 103 when not open
+  void close(Where w = Where::current());  // 103 when not open
   // Records counted from 0; seek to size() is the end, beyond it is 100.
   void seek(int64_t record, Where w = Where::current());
-  void read(void* record, Where w = Where::current());   // 100 past the end
+  void read(void* record, Where w = Where::current());  // 100 past the end
   void write(const void* record, Where w = Where::current());
   // Writes what write-behind keeps.
   void flush(Where w = Where::current());
@@ -118,7 +118,10 @@ class RecordFile {
   int writePending();
   void cutToWholeRecords();
   bool inBlock(int64_t record) const { return record >= blockFirst_ && record < blockFirst_ + blockCount_; }
-  void dropBlock() { blockCount_ = 0; lastRead_ = -1; }
+  void dropBlock() {
+    blockCount_ = 0;
+    lastRead_ = -1;
+  }
   bool readBlock(int64_t first, int64_t count);
   void readOne(void* record, Where w);
   int64_t recordsPerBlock() const;
@@ -129,16 +132,16 @@ class RecordFile {
   bool readOnly_ = false;
   FileSystem::Mode reopening_ = FileSystem::Mode::ReadWrite;  // how lock opens the name again
   int64_t position_ = 0;
-  int64_t osAt_ = -1;  // where the handle stands, in bytes; -1 unknown
+  int64_t osAt_ = -1;                  // where the handle stands, in bytes; -1 unknown
   std::vector<unsigned char> buffer_;  // one record, read aside
 
   bool readAhead_ = true;
   std::vector<unsigned char> block_;  // whole records from blockFirst_
   int64_t blockFirst_ = 0, blockCount_ = 0;
-  int64_t lastRead_ = -1;     // the record read last, -1 after a write
+  int64_t lastRead_ = -1;  // the record read last, -1 after a write
   bool seekedSinceRead_ = false;
   int runStep_ = 0, runSteps_ = 0;  // reads one record on (1) or back (-1), how many in a row
-  bool blockFailed_ = false;  // one record per call until the next seek
+  bool blockFailed_ = false;        // one record per call until the next seek
 
   bool writeBehind_ = false;
   std::vector<unsigned char> pending_;  // records kept from pendingFirst_
@@ -157,7 +160,7 @@ class TextFile {
   // them on a closed file 103. Writes reach the file at once.
   void assign(const std::string& name) { name_ = name; }
   bool isOpen() const { return handle_ >= 0; }
-  void reset(Where w = Where::current());    // for reading (2 when missing)
+  void reset(Where w = Where::current());  // for reading (2 when missing)
   // For writing, created anew as RecordFile::rewrite creates a file.
   void rewrite(Where w = Where::current());
   void close(Where w = Where::current());

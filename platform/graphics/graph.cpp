@@ -43,10 +43,17 @@ struct ModeSize {
   int16_t driver, mode;
   int width, height;
 };
-constexpr ModeSize kModes[] = {
-    {kCga, 0, 320, 200},     {kCga, 1, 320, 200},     {kCga, 2, 320, 200},     {kCga, 3, 320, 200},
-    {kCga, kCgaHi, 640, 200}, {kEga, 0, 640, 200},     {kEga, kEgaHi, 640, 350}, {kVga, kVgaLo, 640, 200},
-    {kVga, kVgaMed, 640, 350}, {kVga, kVgaHi, 640, 480}, {kHercMono, kHercMonoHi, 720, 348}};
+constexpr ModeSize kModes[] = {{kCga, 0, 320, 200},
+                               {kCga, 1, 320, 200},
+                               {kCga, 2, 320, 200},
+                               {kCga, 3, 320, 200},
+                               {kCga, kCgaHi, 640, 200},
+                               {kEga, 0, 640, 200},
+                               {kEga, kEgaHi, 640, 350},
+                               {kVga, kVgaLo, 640, 200},
+                               {kVga, kVgaMed, 640, 350},
+                               {kVga, kVgaHi, 640, 480},
+                               {kHercMono, kHercMonoHi, 720, 348}};
 
 const ModeSize* findMode(int16_t driver, int16_t mode) {
   for (const ModeSize& m : kModes)

@@ -53,8 +53,7 @@ int spawnAndWait(const std::string& path, const std::vector<std::string>& args, 
 
 class PosixChildProcesses : public ChildProcesses {
  public:
-  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus,
-          const AtEnd& atEnd) override {
+  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus, const AtEnd& atEnd) override {
     exitStatus = 0;
     if (path.empty() || path.find('\0') != std::string::npos) return ENOENT;
     Console* console = machine().console;

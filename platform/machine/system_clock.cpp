@@ -9,7 +9,12 @@ DateTime SystemClock::now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm t{};
   localtime_r(&ts.tv_sec, &t);
-  return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+  return DateTime{t.tm_year + 1900,
+                  t.tm_mon + 1,
+                  t.tm_mday,
+                  t.tm_hour,
+                  t.tm_min,
+                  t.tm_sec,
                   static_cast<int>(ts.tv_nsec / 10'000'000)};
 }
 

@@ -55,7 +55,8 @@ ChafaCanvasMode chafaCanvasMode(PixelMode mode, Palette palette) {
   if (mode == PixelMode::Kitty) return CHAFA_CANVAS_MODE_TRUECOLOR;
   switch (palette) {
     case Palette::Pc16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case Palette::Indexed256: return mode == PixelMode::Sixel ? CHAFA_CANVAS_MODE_INDEXED_256 : CHAFA_CANVAS_MODE_INDEXED_240;
+    case Palette::Indexed256:
+      return mode == PixelMode::Sixel ? CHAFA_CANVAS_MODE_INDEXED_256 : CHAFA_CANVAS_MODE_INDEXED_240;
     case Palette::Truecolor: return CHAFA_CANVAS_MODE_TRUECOLOR;
   }
   return CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -146,8 +147,9 @@ Rgb pixelAt(const PixelPicture& p, int x, int y) {
   const uint8_t* px = p.bytes + static_cast<size_t>(y) * strideOf(p) + static_cast<size_t>(x) * bytesPerPixel(p.format);
   switch (p.format) {
     case PixelFormat::Rgb: return {px[0], px[1], px[2]};
-    case PixelFormat::Rgba: return {static_cast<uint8_t>(px[0] * px[3] / 255), static_cast<uint8_t>(px[1] * px[3] / 255),
-                                    static_cast<uint8_t>(px[2] * px[3] / 255)};
+    case PixelFormat::Rgba:
+      return {static_cast<uint8_t>(px[0] * px[3] / 255), static_cast<uint8_t>(px[1] * px[3] / 255),
+              static_cast<uint8_t>(px[2] * px[3] / 255)};
     case PixelFormat::Bgra8Premultiplied: return {px[2], px[1], px[0]};
   }
   return {0, 0, 0};

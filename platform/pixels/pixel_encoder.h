@@ -59,7 +59,7 @@ struct PixelPicture {
 struct PixelRequest {
   PixelMode mode = PixelMode::Symbols;
   Palette palette = Palette::Pc16;
-  int columns = 80, rows = 24;      // the cells the picture may take, from the cursor
+  int columns = 80, rows = 24;          // the cells the picture may take, from the cursor
   int cellWidth = 10, cellHeight = 20;  // a cell's pixels on the terminal
   // The picture keeps its proportions: it takes the largest area of them
   // inside the cells (fittedSize), from their top left. Otherwise it is

@@ -7,8 +7,8 @@
 namespace platform {
 
 struct TerminalAnswer {
-  bool answered = false;  // the device attributes came
-  bool sixel = false;     // ... and name sixel graphics
+  bool answered = false;              // the device attributes came
+  bool sixel = false;                 // ... and name sixel graphics
   int cellWidth = 0, cellHeight = 0;  // pixels of a cell, when told
 };
 

@@ -53,7 +53,7 @@ struct DateTime {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual DateTime now() = 0;        // local date and time
+  virtual DateTime now() = 0;         // local date and time
   virtual int64_t monotonicMs() = 0;  // for delays and deadlines
 };
 

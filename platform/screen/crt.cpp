@@ -23,10 +23,8 @@ VideoPage& page() { return machine().page; }
 // The display shows the graphics picture while graphics are active, else the page.
 void presentDisplay() {
   platform::Machine& m = machine();
-  if (m.picture != nullptr && m.graphics != nullptr)
-    m.graphics->show(*m.picture);
-  else
-    m.console->present(m.page);
+  if (m.picture != nullptr && m.graphics != nullptr) m.graphics->show(*m.picture);
+  else m.console->present(m.page);
 }
 
 void fill(int x0, int x1, int y) {
@@ -66,28 +64,20 @@ void putGlyph(uint8_t c) {
 void putByte(uint8_t c) {
   VideoPage& p = page();
   switch (c) {
-    case 7:
-      machine().console->bell();
-      return;
+    case 7: machine().console->bell(); return;
     case 8:
       if (p.cursorColumn > state().windMinX) --p.cursorColumn;
       return;
-    case 10:
-      lineFeed();
-      return;
-    case 13:
-      p.cursorColumn = state().windMinX;
-      return;
-    default:
-      putGlyph(c);
+    case 10: lineFeed(); return;
+    case 13: p.cursorColumn = state().windMinX; return;
+    default: putGlyph(c);
   }
 }
 
 }  // namespace
 
 void window(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > VideoPage::kColumns || bottom > VideoPage::kRows || left > right ||
-      top > bottom)
+  if (left < 1 || top < 1 || right > VideoPage::kColumns || bottom > VideoPage::kRows || left > right || top > bottom)
     return;
   State& s = state();
   s.windMinX = left - 1;

@@ -13,7 +13,7 @@
 namespace crt {
 
 struct State {
-  int windMinX = 0, windMinY = 0;   // 0-based absolute corners of the text window
+  int windMinX = 0, windMinY = 0;  // 0-based absolute corners of the text window
   int windMaxX = 79, windMaxY = 24;
   uint8_t textAttr = 0x07;
   int64_t progressShownAtMs = -1;  // when presentProgress last presented
@@ -45,8 +45,8 @@ void write(long value, int width = 0);  // rightAligned(value, width)
 // number takes the room it needs.
 std::string rightAligned(long value, int width);
 
-bool keyPressed();   // a key is waiting; does not wait
-char readKey();      // waits; one code: an extended key gives 0, then its scan code
+bool keyPressed();  // a key is waiting; does not wait
+char readKey();     // waits; one code: an extended key gives 0, then its scan code
 // Waits for a key and reads it whole: a 0 with a code waiting behind it is
 // an extended key with that scan code; a 0 alone is the character 0.
 Key readWholeKey();

@@ -46,9 +46,7 @@ void HeadlessMachine::keyAt(int64_t ms, int code) {
   key(code);
 }
 
-void HeadlessMachine::pause(std::function<void()> check) {
-  script_.push_back({0, {}, std::move(check), std::nullopt});
-}
+void HeadlessMachine::pause(std::function<void()> check) { script_.push_back({0, {}, std::move(check), std::nullopt}); }
 
 void HeadlessMachine::setNow(const DateTime& t) { start_ = t; }
 
@@ -143,8 +141,8 @@ DateTime HeadlessMachine::now() {
   int64_t ms = start_.hundredths * 10 + nowMs_;
   t.tm_sec += static_cast<int>(ms / 1000);
   timegm(&t);  // normalises the fields
-  DateTime d{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-             static_cast<int>((ms % 1000) / 10)};
+  DateTime d{
+      t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>((ms % 1000) / 10)};
   return d;
 }
 

@@ -31,9 +31,9 @@ class HeadlessMachine : public Console, public Clock {
   // Script. Each key is typed when the program next waits for input, and not
   // before: the program never sees two scripted keys waiting at once unless
   // they were queued with typeAhead.
-  void key(int code);                       // a character key, 0..255
-  void extended(int scanCode);              // 0, then the scan code
-  void keys(const std::string& text);       // one character key per byte
+  void key(int code);                        // a character key, 0..255
+  void extended(int scanCode);               // 0, then the scan code
+  void keys(const std::string& text);        // one character key per byte
   void typeAhead(const std::string& bytes);  // bytes waiting at once, right now
   // A text pasted on the terminal, as the next input.
   void paste(const std::string& text);
@@ -54,7 +54,7 @@ class HeadlessMachine : public Console, public Clock {
   uint8_t charAt(int column, int row) const;  // 1-based, as the screen positions
   uint8_t attrAt(int column, int row) const;
   std::string text(int column, int row, int length) const;  // raw CP437 bytes
-  std::string row(int row) const;                            // all 80 cells
+  std::string row(int row) const;                           // all 80 cells
   int bells() const { return bells_; }
   const std::vector<int>& tones() const { return tones_; }  // every tone switched on, in Hz
   int presents() const { return presents_; }
@@ -123,8 +123,7 @@ class HeadlessChildProcesses : public ChildProcesses {
   void setProgram(Program program) { program_ = std::move(program); }
   const std::vector<Run>& runs() const { return runs_; }
 
-  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus,
-          const AtEnd& atEnd) override;
+  int run(const std::string& path, const std::vector<std::string>& args, int& exitStatus, const AtEnd& atEnd) override;
 
  private:
   Program program_;

@@ -17,14 +17,24 @@ constexpr size_t kMaxPasteBytes = 4096;
 // CSI n ~ (and rxvt's n ^, n $, n @ with modifiers).
 int tildeKey(int n) {
   switch (n) {
-    case 1: case 7: return scan::home;
-    case 4: case 8: return scan::end;
+    case 1:
+    case 7: return scan::home;
+    case 4:
+    case 8: return scan::end;
     case 2: return scan::ins;
     case 3: return scan::del;
     case 5: return scan::pgUp;
     case 6: return scan::pgDn;
-    case 11: case 12: case 13: case 14: case 15: return scan::f1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return scan::f1 + 5 + (n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return scan::f1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return scan::f1 + 5 + (n - 17);
     default: return -1;
   }
 }
@@ -38,7 +48,10 @@ int letterKey(uint8_t final) {
     case 'D': return scan::left;
     case 'H': return scan::home;
     case 'F': return scan::end;
-    case 'P': case 'Q': case 'R': case 'S': return scan::f1 + (final - 'P');
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return scan::f1 + (final - 'P');
     default: return -1;
   }
 }
@@ -391,9 +404,7 @@ void KeyDecoder::timeout() {
     return;
   }
   switch (state_) {
-    case State::Escape:
-      push(kEsc);
-      break;
+    case State::Escape: push(kEsc); break;
     case State::Csi:
     case State::Ss3:
       // Esc and then [ or O typed by hand, not a sequence cut short.
@@ -402,8 +413,7 @@ void KeyDecoder::timeout() {
         push(state_ == State::Csi ? '[' : 'O');
       }
       break;
-    default:
-      break;
+    default: break;
   }
   state_ = State::Ground;
   params_.clear();

@@ -17,7 +17,7 @@ namespace platform {
 // its leading digits make, -1 when it has none or is above 1000.
 struct SequenceParameters {
   static constexpr int kKept = 4;
-  int count = 0;             // parameters present: 0 for none, else one more than the ';'s
+  int count = 0;                         // parameters present: 0 for none, else one more than the ';'s
   int values[kKept] = {-1, -1, -1, -1};  // the first kKept of them
 
   int operator[](int i) const { return i >= 0 && i < kKept && i < count ? values[i] : -1; }
@@ -49,7 +49,7 @@ class KeyDecoder {
   int take();
   // The pasted text that is the next input, taken whole.
   std::optional<std::string> takePaste();
-  size_t available() const;  // key bytes waiting
+  size_t available() const;                          // key bytes waiting
   size_t waiting() const { return inputs_.size(); }  // keys and pasted texts
   // True once for each run of input dropped because the buffer was full:
   // the keyboard's bell is owed.
@@ -98,7 +98,7 @@ class KeyDecoder {
   int heldEscapes_ = 0;  // Escs typed before the one now pending
   std::string pasted_;   // the bytes of a paste so far
   std::deque<Input> inputs_;
-  int scanCodeDue_ = -1;  // the scan code of the extended key whose 0 was taken
+  int scanCodeDue_ = -1;   // the scan code of the extended key whose 0 was taken
   bool dropping_ = false;  // input is being dropped since the last key was taken
   int bellsOwed_ = 0;
 };

@@ -14,18 +14,17 @@ namespace keys {
 
 // PC scan codes of the extended keys the programs use.
 namespace scan {
-constexpr uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67,
-                  f10 = 68;
-constexpr uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81,
-                  ins = 82, del = 83;
+constexpr uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
+constexpr uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81, ins = 82,
+                  del = 83;
 }  // namespace scan
 
 // The key code of the extended key with this scan code.
 constexpr KeyCode extendedCode(uint8_t scanCode) { return static_cast<KeyCode>(128 + scanCode); }
 
 // Keys that produce a character.
-constexpr KeyCode ctrlA = 1, ctrlC = 3, ctrlD = 4, ctrlF = 6, ctrlG = 7, backspace = 8, tab = 9, enter = 13,
-                  ctrlQ = 17, ctrlS = 19, ctrlY = 25, esc = 27;
+constexpr KeyCode ctrlA = 1, ctrlC = 3, ctrlD = 4, ctrlF = 6, ctrlG = 7, backspace = 8, tab = 9, enter = 13, ctrlQ = 17,
+                  ctrlS = 19, ctrlY = 25, esc = 27;
 // Extended keys as key codes.
 constexpr KeyCode home = extendedCode(scan::home), up = extendedCode(scan::up), left = extendedCode(scan::left),
                   right = extendedCode(scan::right), end = extendedCode(scan::end), down = extendedCode(scan::down),

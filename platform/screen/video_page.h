@@ -13,11 +13,11 @@ struct VideoPage {
   static constexpr int kSize = 4096;
 
   uint8_t bytes[kSize] = {};
-  int cursorColumn = 0;   // 0-based, absolute
-  int cursorRow = 0;      // 0-based, absolute
+  int cursorColumn = 0;     // 0-based, absolute
+  int cursorRow = 0;        // 0-based, absolute
   uint8_t cursorStart = 6;  // scan lines of the cursor shape, 0..7
   uint8_t cursorEnd = 7;
-  uint8_t mode = 3;         // 3 colour text, 7 monochrome text
+  uint8_t mode = 3;  // 3 colour text, 7 monochrome text
 
   uint8_t charAt(int column, int row) const { return bytes[(row * kColumns + column) * 2]; }
   uint8_t attrAt(int column, int row) const { return bytes[(row * kColumns + column) * 2 + 1]; }

@@ -53,8 +53,8 @@ void CursesConsole::setUpColors() {
     palette_ = Palette::Sixteen;
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < 16; ++fg)
-        init_pair(static_cast<short>(1 + bg * 16 + fg),
-                  static_cast<short>(kCursesColor[fg & 7] + (fg & 8)), kCursesColor[bg]);
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(kCursesColor[fg & 7] + (fg & 8)),
+                  kCursesColor[bg]);
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
     // Eight colours; the bright foregrounds through bold. Pair 0 cannot be
     // set, so pairs are numbered for light grey on black to be pair 0.
@@ -74,9 +74,7 @@ void CursesConsole::drawCell(int column, int row, uint8_t ch, uint8_t attr) {
   short pair = 0;
   bool invisible = false;
   switch (palette_) {
-    case Palette::Sixteen:
-      pair = static_cast<short>(1 + bg * 16 + fg);
-      break;
+    case Palette::Sixteen: pair = static_cast<short>(1 + bg * 16 + fg); break;
     case Palette::Eight:
       pair = static_cast<short>((bg * 8 + (fg & 7)) ^ 7);
       if (fg & 8) attrs |= A_BOLD;
@@ -92,8 +90,9 @@ void CursesConsole::drawCell(int column, int row, uint8_t ch, uint8_t attr) {
       invisible = (fg == bg);  // black on black, a frame of the background's colour
       break;
   }
-  wchar_t glyph[2] = {invisible ? L' ' : utf8_ ? static_cast<wchar_t>(cp437::toUnicode(ch))
-                                              : static_cast<wchar_t>(cp437::toAscii(ch)),
+  wchar_t glyph[2] = {invisible ? L' '
+                      : utf8_   ? static_cast<wchar_t>(cp437::toUnicode(ch))
+                                : static_cast<wchar_t>(cp437::toAscii(ch)),
                       L'\0'};
   cchar_t cell;
   setcchar(&cell, glyph, attrs, pair, nullptr);
@@ -198,8 +197,7 @@ void CursesConsole::drawNotice() {
 
 void CursesConsole::resized() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    resizeterm(ws.ws_row, ws.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
   clearok(curscr, TRUE);
   shownValid_ = false;
   noticeShown_ = false;

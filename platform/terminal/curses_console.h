@@ -70,7 +70,7 @@ class CursesConsole final : public Console {
   std::string unread_;  // bytes read from the terminal, not yet decoded
   int64_t lastByteMs_ = 0;
 
-  VideoPage last_;            // the page last presented
+  VideoPage last_;  // the page last presented
   bool haveLast_ = false;
   uint8_t shown_[VideoPage::kColumns * VideoPage::kRows * 2] = {};  // cells on the terminal
   bool shownValid_ = false;

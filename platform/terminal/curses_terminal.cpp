@@ -330,7 +330,8 @@ void leavePage(const VideoPage& page, bool colored) {
       putp(tiparm(cup, row, first));
       putPageText(page, row, first, last, utf8, colored);
     } else {
-      std::fputs((std::string(static_cast<size_t>(first), ' ') + cp437::toTerminalText(text, utf8) + "\n").c_str(), stdout);
+      std::fputs((std::string(static_cast<size_t>(first), ' ') + cp437::toTerminalText(text, utf8) + "\n").c_str(),
+                 stdout);
     }
   }
   if (addressable) {

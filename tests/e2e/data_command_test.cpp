@@ -71,10 +71,16 @@ TEST(DataCommandLine, VersionAndHelp) {
 TEST(DataCommandLine, UsageErrorsGiveOneLineAndCode2) {
   TempFolder dir;
   dir.write("OVERVIEW.DAT", overview("A", kZero, 72, ""));
-  const std::vector<std::vector<std::string>> refused = {
-      {}, {"frobnicate"}, {"export"}, {"export", "scores"}, {"export", "overview", "--format", "xml"},
-      {"--data", "no-such-folder", "export", "overview"}, {"export", "overview", "--no-such-option"},
-      {"export", "player"}, {"export", "player", "   "}, {"export", "player", "../X*Y.dat"}};
+  const std::vector<std::vector<std::string>> refused = {{},
+                                                         {"frobnicate"},
+                                                         {"export"},
+                                                         {"export", "scores"},
+                                                         {"export", "overview", "--format", "xml"},
+                                                         {"--data", "no-such-folder", "export", "overview"},
+                                                         {"export", "overview", "--no-such-option"},
+                                                         {"export", "player"},
+                                                         {"export", "player", "   "},
+                                                         {"export", "player", "../X*Y.dat"}};
   for (const auto& args : refused) {
     SCOPED_TRACE(args.empty() ? "(none)" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
     expectOneLineError(data(dir, args), 2, "");
@@ -167,8 +173,11 @@ TEST(DataCommandLine, AFileHeldOpenElsewhereIsReadButNotReplaced) {
   dir.write("OVERVIEW.DAT", overview("A", kZero, 70, ""));
   std::string player;
   for (int slot = 0; slot <= 20; ++slot)
-    player += text(slot == 1 ? "24/06/01" : slot == 0 ? "" : " ", 8) + int16(slot == 1 ? 90 : 0) +
-              int16(slot == 1 ? 72 : 0) + int16(slot == 1 ? 18 : 0);
+    player += text(slot == 1   ? "24/06/01"
+                   : slot == 0 ? ""
+                               : " ",
+                   8) +
+              int16(slot == 1 ? 90 : 0) + int16(slot == 1 ? 72 : 0) + int16(slot == 1 ? 18 : 0);
   dir.write("ANNAANNA.dat", player + std::string(9, '\0') + int16(2) + int16(2) + int16(2));
   dir.write("in.csv", data(dir, {"export", "overview"}).out);
   struct Case {

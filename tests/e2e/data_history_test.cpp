@@ -29,7 +29,8 @@ class DataHistoryTest : public testing::Test {
     return term.waitForText(column, row, text, 5000) && term.waitQuiet(60, 2000);
   }
   // The installed trend on the terminal, run to its end.
-  void trendOnTerminal(Terminal& t, const std::vector<std::string>& env, const std::string& termName = "xterm-256color") {
+  void trendOnTerminal(Terminal& t, const std::vector<std::string>& env,
+                       const std::string& termName = "xterm-256color") {
     t.arguments = {"trend", kDemoPlayer};
     t.keepOutput();
     ASSERT_TRUE(t.start(testedProgram("parvella-data"), demo, termName, env));
@@ -107,10 +108,19 @@ TEST_F(DataHistoryTest, HandicapAsJsonWithItsKeysAndAsText) {
 
 // A name typed in another character set than UTF-8 still gives JSON.
 TEST_F(DataHistoryTest, HandicapJsonOfANameThatIsNoUtf8) {
-  dir.write("demo/\xff" "ANABOB.dat", dir.read("demo/DAVIOKAF.dat"));
-  const Outcome o = inDemo({"handicap", "\xff" "ana bob", "--json"});
+  dir.write(
+      "demo/\xff"
+      "ANABOB.dat",
+      dir.read("demo/DAVIOKAF.dat"));
+  const Outcome o = inDemo({"handicap",
+                            "\xff"
+                            "ana bob",
+                            "--json"});
   ASSERT_EQ(0, o.status) << o.err;
-  EXPECT_EQ("\xef\xbf\xbd" "ANA BOB", nlohmann::json::parse(o.out)["player"]);
+  EXPECT_EQ(
+      "\xef\xbf\xbd"
+      "ANA BOB",
+      nlohmann::json::parse(o.out)["player"]);
 }
 
 TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
@@ -121,9 +131,10 @@ TEST_F(DataHistoryTest, AFileWithoutRoundsGivesTheModulesNotice) {
   for (const char* command : {"handicap", "trend"}) {
     const Outcome o = inDemo({command, "NEWWNEWW.dat"});
     EXPECT_EQ(0, o.status) << command;
-    EXPECT_EQ("AN ERROR HAS OCCURRED A score must be entered before you can use this option. Please goto ADD A NEW "
-              "SCORE TO LIST before attempting to CALCULATE YOUR HANDICAP.\n",
-              o.out)
+    EXPECT_EQ(
+        "AN ERROR HAS OCCURRED A score must be entered before you can use this option. Please goto ADD A NEW "
+        "SCORE TO LIST before attempting to CALCULATE YOUR HANDICAP.\n",
+        o.out)
         << command;
   }
   // Asked for JSON, a script gets JSON: the object with no round and no
@@ -152,7 +163,8 @@ TEST_F(DataHistoryTest, APlayersFileNamedByItsPath) {
   const Outcome byName = inDemo({"handicap", kDemoPlayer, "--json"});
   ASSERT_EQ(0, byName.status) << byName.err;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"handicap", absolute, "--json"}, {"--data", "/", "handicap", absolute, "--json"},
+           {"handicap", absolute, "--json"},
+           {"--data", "/", "handicap", absolute, "--json"},
            {"handicap", std::string("demo/") + kDemoPlayer, "--json"},
            {"--data", "demo", "handicap", std::string("../demo/") + kDemoPlayer, "--json"}}) {
     SCOPED_TRACE(args[args.size() - 2]);
@@ -187,9 +199,9 @@ TEST_F(DataHistoryTest, ADamagedFileEndsWithTheModulesErrorAndWritesNothing) {
     const char* message;
   } cases[] = {{"DAVIOKAF.dat", 6, "Invalid file handle or damaged file"}, {"SHORSHOR.dat", 100, "Disk read error"}};
   for (const Case& c : cases)
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"handicap", c.file}, {"handicap", c.file, "--json"},
-          {"trend", c.file, "--output", "chart.png"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"handicap", c.file},
+                                                 {"handicap", c.file, "--json"},
+                                                 {"trend", c.file, "--output", "chart.png"}}) {
       SCOPED_TRACE(args[0] + " " + c.file);
       const Outcome o = inDemo(args);
       EXPECT_EQ(c.code, o.status);

@@ -32,6 +32,7 @@ std::string bytes(std::vector<uint8_t> b) { return std::string(b.begin(), b.end(
 
 // Reals as Free Pascal's runtime writes them: 0.1, 19.99, the largest, the
 // smallest, -2.25 and 0.
+// clang-format off
 const std::vector<std::string> kReals = {
     bytes({0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}), bytes({0x85, 0xB8, 0x1E, 0x85, 0xEB, 0x1F}),
     bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), bytes({0x01, 0, 0, 0, 0, 0}),
@@ -159,25 +160,34 @@ struct Refusal {
   std::string input;
   std::vector<std::string> messages;  // each on a line of its own, in this order
 };
+// clang-format on
 
 TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
   const std::vector<Refusal> refusals = {
-      {"a text longer than its field", kHeader + "\n" + row("ok") + row(std::string(51, 'x')),
+      {"a text longer than its field",
+       kHeader + "\n" + row("ok") + row(std::string(51, 'x')),
        {"in.csv, line 3, field course_name: a text of 51 characters, longer than the 50 the field holds"}},
-      {"a character code page 437 has not", kHeader + "\n" + row("Fee in \xE2\x82\xAC"),
+      {"a character code page 437 has not",
+       kHeader + "\n" + row("Fee in \xE2\x82\xAC"),
        {"in.csv, line 2, field course_name: the character U+20AC is not in code page 437"}},
-      {"a number outside 16 bits", kHeader + "\n" + row("A", "10", "40000"),
+      {"a number outside 16 bits",
+       kHeader + "\n" + row("A", "10", "40000"),
        {"in.csv, line 2, field par: 40000 is outside 16 bits (-32768 to 32767)"}},
-      {"a rate that is no number", kHeader + "\n" + row("A", "ten"),
+      {"a rate that is no number",
+       kHeader + "\n" + row("A", "ten"),
        {"in.csv, line 2, field week_day_rate_9: \"ten\" is no number"}},
-      {"a rate beyond the 6-byte real", kHeader + "\n" + row("A", "2e38"),
+      {"a rate beyond the 6-byte real",
+       kHeader + "\n" + row("A", "2e38"),
        {"in.csv, line 2, field week_day_rate_9: 2e38 is outside the range of a 6-byte real (about 1.7e38)"}},
-      {"an unknown column", kHeader + ",green_fee\n" + row("A").substr(0, row("A").size() - 1) + ",5\n",
+      {"an unknown column",
+       kHeader + ",green_fee\n" + row("A").substr(0, row("A").size() - 1) + ",5\n",
        {"in.csv, line 1: the column green_fee is no field of an overview record"}},
-      {"a missing column", kHeader.substr(0, kHeader.rfind(',')) + "\n",
+      {"a missing column",
+       kHeader.substr(0, kHeader.rfind(',')) + "\n",
        {"in.csv, line 1: the column comments_4 is missing"}},
       {"a repeated column", kHeader + ",par\n", {"in.csv, line 1: the column par is named twice"}},
-      {"several errors at once", kHeader + "\n" + row("A", "x", "1e9") + row("B", "1", "2", "\"a\x01\""),
+      {"several errors at once",
+       kHeader + "\n" + row("A", "x", "1e9") + row("B", "1", "2", "\"a\x01\""),
        {"in.csv, line 2, field week_day_rate_9: \"x\" is no number",
         "in.csv, line 2, field par: \"1e9\" is no whole number",
         "in.csv, line 3, field comments_1: the control character U+0001; a text's code 1 is written \xE2\x98\xBA "
@@ -204,14 +214,16 @@ TEST(DataImport, RefusedInputIsReportedAndNothingIsWritten) {
 // What is wrong said in the terms of what was typed: the fault, its line
 // (and column in JSON), the format the input looks like.
 TEST(DataImport, SyntaxAndUsageErrorsSayWhatIsWrongAndWhere) {
-  const std::string h = "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,"
-                        "weekend_rate_18,power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,"
-                        "yardage,comments_1,comments_2,comments_3,comments_4\n";
+  const std::string h =
+      "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,"
+      "weekend_rate_18,power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,"
+      "yardage,comments_1,comments_2,comments_3,comments_4\n";
   const struct {
     const char* name;
     std::string input;
     std::vector<std::string> args;  // after the file's name
     std::string message;            // the first line of standard error
+    // clang-format off
   } cases[] = {
       {"in.csv", h + row("A") + "\"B\"x,S,C,1,0,0,0,0,0,0,0,72,6500,,,,\n", {},
        "in.csv, line 3: text after the closing quote of a value (a quote inside a quoted value is written twice)"},
@@ -349,6 +361,7 @@ TEST(DataImport, AWriteProtectedFileIsNotReplaced) {
       {{"import", "directory", "cards.json", "--replace"}, "COURSE.DAT", "real/COURSES.DAT"},
       {{"import", "player", "rounds.json", "--add", "--to", "Anna"}, "ANNAANNA.dat", "ANNAANNA.dat"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[3]);
     const std::string before = dir.read(c.bytes);
@@ -396,12 +409,12 @@ TEST(DataCheck, ACleanFolderAndOneWithAProblemOfEachKind) {
 
   TempFolder dir;
   std::string overview = overviewAtLimits();
-  overview[0] = 60;          // a length over the 50
-  overview[52] = 7;          // a control code in the pro shop's text
-  overview[83] = '\xA0';     // week_day_rate_18: about 2.7e9, too wide for the form
+  overview[0] = 60;       // a length over the 50
+  overview[52] = 7;       // a control code in the pro shop's text
+  overview[83] = '\xA0';  // week_day_rate_18: about 2.7e9, too wide for the form
   dir.write("OVERVIEW.DAT", overview + "partial");
   std::string card = directoryAtLimits();
-  card[225] = 1;             // out_yards not the sum of the holes
+  card[225] = 1;  // out_yards not the sum of the holes
   dir.write("COURSE.DAT", card);
   std::string player = wrappedPlayerFile();
   player[15 * 2 + 13] = 99;  // slot 2's differential not score minus rating
@@ -435,8 +448,8 @@ TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
   TempFolder dir;
   dir.write("OVERVIEW.DAT", overviewAtLimits(false));
   const std::vector<std::string> sorts = {"OVERVIEW.$$$", "SOWRK.$$$"};
-  const std::vector<std::string> others = {"COURSE.$$$",   "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",
-                                           "OVERVIEW.a1B2c3.$$$", "PARVELLA.$$$", "SCATCH.DAT", "sort.dat"};
+  const std::vector<std::string> others = {"COURSE.$$$",          "COURSE.x9Y8z7.$$$", "CRATCH.DAT", "JOHNSMIT.$$$",
+                                           "OVERVIEW.a1B2c3.$$$", "PARVELLA.$$$",      "SCATCH.DAT", "sort.dat"};
   for (const auto* names : {&sorts, &others})
     for (const std::string& name : *names) dir.write(name, "left");
   dir.write("notes.txt", "mine");
@@ -458,7 +471,8 @@ TEST(DataCheck, LeftoverWorkFilesListedAndTheSortsOwnRemoved) {
   EXPECT_EQ(std::string::npos, o.out.find("notes.txt")) << o.out;
   EXPECT_EQ(std::string::npos, o.out.find("OVERVIEW.BAK")) << o.out;
   EXPECT_EQ(1 + sorts.size() + others.size(), static_cast<size_t>(std::count(o.out.begin(), o.out.end(), '\n')))
-      << "one line each, after the overviews' count\n" << o.out;
+      << "one line each, after the overviews' count\n"
+      << o.out;
 
   ASSERT_EQ(0, run("parvosrt", {}, dir.path()).status);
   for (const std::string& name : sorts) EXPECT_FALSE(dir.exists(name)) << name;

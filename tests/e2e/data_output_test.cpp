@@ -236,8 +236,8 @@ TEST_F(DataOutputTest, AnImportReadsAFifoAndADevFdPipe) {
   ASSERT_LT(json.size(), 60000u) << "the pipe holds it whole";
   ASSERT_EQ(static_cast<ssize_t>(json.size()), write(ends[1], json.data(), json.size()));
   close(ends[1]);
-  const Outcome fromFd = data({"import", "directory", "/dev/fd/" + std::to_string(ends[0]), "--format", "json",
-                               "--replace", "--to", "B.DAT"});
+  const Outcome fromFd = data(
+      {"import", "directory", "/dev/fd/" + std::to_string(ends[0]), "--format", "json", "--replace", "--to", "B.DAT"});
   close(ends[0]);
   EXPECT_EQ(0, fromFd.status) << fromFd.err;
   EXPECT_TRUE(before[1].second == bytesOf(path("B.DAT")));
@@ -246,9 +246,10 @@ TEST_F(DataOutputTest, AnImportReadsAFifoAndADevFdPipe) {
 // Output that never reaches standard output (> /dev/full) is a failure: exit
 // code 3 and the reason on standard error, for every command that prints.
 TEST_F(DataOutputTest, LostStandardOutputIsAFailure) {
-  const std::vector<std::vector<std::string>> printing = {
-      {"--version"}, {"--help"}, {"export", "--help"}, {"check"}, {"handicap", kPlayer}, {"handicap", kPlayer, "--json"},
-      {"export", "overview"}};
+  const std::vector<std::vector<std::string>> printing = {{"--version"},         {"--help"},
+                                                          {"export", "--help"},  {"check"},
+                                                          {"handicap", kPlayer}, {"handicap", kPlayer, "--json"},
+                                                          {"export", "overview"}};
   for (const auto& args : printing) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
     const Outcome r = data(args, "/dev/full");

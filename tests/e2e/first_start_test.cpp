@@ -35,9 +35,8 @@ class FirstStartTest : public testing::Test {
   // until the colour dialog asks for its first colour.
   void startAtDialog() {
     ASSERT_TRUE(term.start(testedProgram("parvella"), dir.path())) << "cannot start parvella";
-    ASSERT_TRUE(passTitleScreen(term, [&] { return promptShown(term, kPrompts[0]); }))
-        << "no colour dialog:\n"
-        << term.dump();
+    ASSERT_TRUE(passTitleScreen(term, [&] { return promptShown(term, kPrompts[0]); })) << "no colour dialog:\n"
+                                                                                       << term.dump();
   }
 
   TempFolder dir;
@@ -52,9 +51,8 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheColourFileAndTheMainMenuFollows) {
   EXPECT_FALSE(dir.exists("PARVELLA.CNF"));
 
   for (const char* prompt : kPrompts) {
-    ASSERT_TRUE(term.waitFor([&] { return promptShown(term, prompt); }, 3000))
-        << "expected \"" << prompt << "\"\n"
-        << term.dump();
+    ASSERT_TRUE(term.waitFor([&] { return promptShown(term, prompt); }, 3000)) << "expected \"" << prompt << "\"\n"
+                                                                               << term.dump();
     term.enter();
   }
   ASSERT_TRUE(reachMainMenu(term)) << term.dump();
@@ -199,8 +197,7 @@ TEST_F(HelpFilesTest, F3ChangesTheColoursAndTheFile) {
     ASSERT_TRUE(term.waitFor([&] { return promptShown(term, kPrompts[i]); }, 3000)) << term.dump();
     term.enter();
   }
-  ASSERT_TRUE(term.waitFor([&] { return term.cell(34, 3).bg == kCyan && mainMenuShown(term); }, 3000))
-      << term.dump();
+  ASSERT_TRUE(term.waitFor([&] { return term.cell(34, 3).bg == kCyan && mainMenuShown(term); }, 3000)) << term.dump();
   EXPECT_TRUE(shows(34, 3, "Main Menu", 10, kCyan));
   EXPECT_EQ(dir.read("PARVELLA.CNF"),
             "Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");

@@ -108,8 +108,8 @@ TEST_F(HandicapTest, NewPlayerFiveRoundsHandicapChangeDeleteAndBack) {
 
   // Differentials 18, 12, 25, 12, 30.
   choose(2);
-  const Round entered[] = {{"92/05/01", 90, 72}, {"92/05/08", 84, 72}, {"92/05/15", 97, 72},
-                           {"92/05/22", 84, 72}, {"92/05/29", 102, 72}};
+  const Round entered[] = {
+      {"92/05/01", 90, 72}, {"92/05/08", 84, 72}, {"92/05/15", 97, 72}, {"92/05/22", 84, 72}, {"92/05/29", 102, 72}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     addRound(entered[i], i < 4);
@@ -121,7 +121,8 @@ TEST_F(HandicapTest, NewPlayerFiveRoundsHandicapChangeDeleteAndBack) {
   EXPECT_TRUE(shows(22, 2, "Handicap Calculation For: JOHN SMITH", 15, 0));
   EXPECT_TRUE(term.hasText(9, 5, "These Differentials were relevant in calculating your HANDICAP:"));
   EXPECT_TRUE(term.hasText(27, 8, "DIFFERENTIAL   DATE OF ROUND"));
-  EXPECT_TRUE(shows(26, 9, "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u252C", 15, 0));
+  EXPECT_TRUE(shows(26, 9, "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u252C",
+                    15, 0));
   EXPECT_TRUE(term.hasText(21, 10, "1.)        12"));
   EXPECT_TRUE(term.hasText(40, 10, "\u2502    92/05/08    ")) << "the first of the two 12s";
   EXPECT_TRUE(term.hasText(21, 11, "   ")) << "one differential counts";

@@ -43,8 +43,8 @@ pid_t startTraced(const std::string& program, const std::string& dir) {
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     const std::string path = testedProgram(program);
-    execlp("strace", "strace", "-f", "-qq", "-o", "trace.txt", "-e", "trace=flock", "-e", kDelayedLocks,
-           path.c_str(), static_cast<char*>(nullptr));
+    execlp("strace", "strace", "-f", "-qq", "-o", "trace.txt", "-e", "trace=flock", "-e", kDelayedLocks, path.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;

@@ -29,8 +29,8 @@ class MainMenuTest : public ParvellaTest {
   testing::AssertionResult highlighted(int n) const {
     for (int i = 1; i <= 4; ++i) {
       std::string line = pad(kEntries[i - 1], 27);
-      testing::AssertionResult r = i == n ? shows(26, 11 + i, "\u25BA" + line, kWhite, kRed)
-                                          : shows(26, 11 + i, " " + line, kWhite, kBlue);
+      testing::AssertionResult r =
+          i == n ? shows(26, 11 + i, "\u25BA" + line, kWhite, kRed) : shows(26, 11 + i, " " + line, kWhite, kBlue);
       if (!r) return r << " (entry " << i << ", expected entry " << n << " highlighted)";
     }
     return testing::AssertionSuccess();
@@ -142,8 +142,7 @@ TEST_F(MainMenuTest, EscThenNKeepsTheMenu) {
 TEST_F(MainMenuTest, TwoEscsAtOnceAskOnceWithoutABell) {
   int before = term.bells();
   term.send("\x1b\x1b");  // the first has the second behind it: no effect
-  ASSERT_TRUE(term.waitFor([&] { return exitQuestionShown() && term.hasText(65, 11, "\u255B"); }, 3000))
-      << term.dump();
+  ASSERT_TRUE(term.waitFor([&] { return exitQuestionShown() && term.hasText(65, 11, "\u255B"); }, 3000)) << term.dump();
   term.pump(300);
   EXPECT_EQ(term.bells(), before);
   term.type("n");
@@ -183,7 +182,9 @@ TEST_F(MainMenuTest, F4BlanksTheClockAndF4BringsItBack) {
 
 TEST_F(MainMenuTest, AltFourWorksAsF4) {
   ASSERT_TRUE(term.waitFor([&] { return clockShown(); }, 2500)) << term.dump();
-  term.send("\x1b" "4");
+  term.send(
+      "\x1b"
+      "4");
   EXPECT_TRUE(term.waitFor([&] { return clockBlank(); }, 3000)) << term.dump();
 }
 

@@ -12,8 +12,7 @@
 namespace e2e {
 
 inline std::string defaultColorFile() {
-  const char* lines[] = {"Main Menu", "15", "1", "15", "11", "4", "15", "1",
-                         "10",        "1",  "4", "11", "15", "2", "1"};
+  const char* lines[] = {"Main Menu", "15", "1", "15", "11", "4", "15", "1", "10", "1", "4", "11", "15", "2", "1"};
   std::string s;
   for (const char* l : lines) s += std::string(l) + "\r\n";
   return s;
@@ -61,7 +60,9 @@ inline bool passTitleScreen(Terminal& t, const std::function<bool()>& shown, int
 // Waits for the main menu, passing the title screen with a key, until the
 // program has finished drawing it.
 inline bool reachMainMenu(Terminal& t, int timeoutMs = 8000) {
-  return passTitleScreen(t, [&] { return mainMenuShown(t); }, timeoutMs) && t.waitQuiet(100, 2000);
+  return passTitleScreen(
+             t, [&] { return mainMenuShown(t); }, timeoutMs) &&
+         t.waitQuiet(100, 2000);
 }
 
 class ParvellaTest : public testing::Test {

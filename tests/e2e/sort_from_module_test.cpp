@@ -42,11 +42,12 @@ class SortFromModuleTest : public ParvellaTest {
 
 TEST_F(SortFromModuleTest, SortedThenBrowsedFromTheFirstRecord) {
   pressF5AndAnswer("y");
-  const std::string sorted = overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge") + overviewRecord("PINE VALLEY");
+  const std::string sorted =
+      overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge") + overviewRecord("PINE VALLEY");
   ASSERT_TRUE(term.waitFor([&] { return dir.read("OVERVIEW.DAT") == sorted; }, 10000)) << term.dump();
   // Back in the module: its screen painted again, the windows gone.
-  ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    3") && !term.hasText(21, 11, "Sort?"); },
-                           5000))
+  ASSERT_TRUE(term.waitFor(
+      [&] { return term.hasText(7, 7, "Number of records =    3") && !term.hasText(21, 11, "Sort?"); }, 5000))
       << term.dump();
   ASSERT_TRUE(term.waitQuiet(150, 3000));
   EXPECT_FALSE(term.hasText(3, 2, "Sort in progress")) << term.dump();
@@ -71,7 +72,8 @@ TEST_F(SortFromModuleTest, NoProgramOfTheDataFolderIsRun) {
     ASSERT_EQ(0, ::chmod((dir.path() + "/" + name).c_str(), 0755));
   }
   pressF5AndAnswer("y");
-  const std::string sorted = overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge") + overviewRecord("PINE VALLEY");
+  const std::string sorted =
+      overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge") + overviewRecord("PINE VALLEY");
   ASSERT_TRUE(term.waitFor([&] { return dir.read("OVERVIEW.DAT") == sorted; }, 10000)) << term.dump();
   ASSERT_TRUE(term.waitFor([&] { return term.hasText(7, 7, "Number of records =    3"); }, 5000)) << term.dump();
   EXPECT_FALSE(dir.exists("PLANTED.RAN"));
@@ -106,7 +108,8 @@ class FailingSortTest : public ParvellaTest {
     return 0;
   }
 
-  const std::string database = overviewRecord("PINE VALLEY") + overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge");
+  const std::string database =
+      overviewRecord("PINE VALLEY") + overviewRecord("ASPEN GLEN") + overviewRecord("Cedar Ridge");
 };
 
 TEST_F(FailingSortTest, LastScreenAndExitCodeStayUntilAKey) {

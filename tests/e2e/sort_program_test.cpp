@@ -54,9 +54,8 @@ class SortProgramTest : public testing::Test {
 TEST_F(SortProgramTest, EmptyOverviewDatabase) {
   dir.write("OVERVIEW.DAT", "");
   EXPECT_EQ(0, runOnTerminal("parvosrt"));
-  const char* expected[] = {"Sorting...", "", "Opening data file", "",
-                            nullptr,      "", "",                  nullptr,
-                            "Rewriting file . . .", "", "", "Done with sort."};
+  const char* expected[] = {"Sorting...", "",      "Opening data file",    "", nullptr, "",
+                            "",           nullptr, "Rewriting file . . .", "", "",      "Done with sort."};
   for (int r = 1; r <= 12; ++r) {
     if (expected[r - 1]) {
       EXPECT_EQ(expected[r - 1], row(r)) << "row " << r << "\n" << term.dump();

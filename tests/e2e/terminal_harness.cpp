@@ -51,8 +51,7 @@ constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int pcColor(VTerm* vt, VTermScreen* screen, VTermColor c) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&c)) return 7;
   if (VTERM_COLOR_IS_DEFAULT_BG(&c)) return 0;
-  if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx < 16)
-    return kAnsiToPc[c.indexed.idx & 7] + (c.indexed.idx & 8);
+  if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx < 16) return kAnsiToPc[c.indexed.idx & 7] + (c.indexed.idx & 8);
   // Any other colour: the nearest of the sixteen.
   vterm_screen_convert_color_to_rgb(screen, &c);
   VTermState* state = vterm_obtain_state(vt);
@@ -92,9 +91,9 @@ int Terminal::onTermProp(int prop, void* value, void* user) {
       if (v.boolean) ++t.reverseVideo_;
       break;
     case VTERM_PROP_CURSORSHAPE:
-      t.cursorShape_ = v.number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorShape::Underline
+      t.cursorShape_ = v.number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::Underline
                        : v.number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::Bar
-                                                                      : CursorShape::Block;
+                                                                     : CursorShape::Block;
       break;
     default: break;
   }
@@ -309,8 +308,7 @@ Cell Terminal::cell(int column, int row) const {
   VTermScreenCell c{};
   VTermPos pos{row - 1, column - 1};
   Cell out;
-  if (column < 1 || row < 1 || column > columns_ || row > rows_ || !vterm_screen_get_cell(screen_, pos, &c))
-    return out;
+  if (column < 1 || row < 1 || column > columns_ || row > rows_ || !vterm_screen_get_cell(screen_, pos, &c)) return out;
   out.ch = c.chars[0] ? c.chars[0] : U' ';
   out.bold = c.attrs.bold;
   out.blink = c.attrs.blink;

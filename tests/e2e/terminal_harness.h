@@ -87,10 +87,12 @@ class Terminal {
   // Until the program has written nothing for quietMs.
   bool waitQuiet(int quietMs = 150, int timeoutMs = 5000);
 
-  Cell cell(int column, int row) const;               // 1-based
+  Cell cell(int column, int row) const;                     // 1-based
   std::string text(int column, int row, int length) const;  // UTF-8
   std::string row(int row) const;
-  bool hasText(int column, int row, const std::string& text) const { return this->text(column, row, static_cast<int>(utf8Length(text))) == text; }
+  bool hasText(int column, int row, const std::string& text) const {
+    return this->text(column, row, static_cast<int>(utf8Length(text))) == text;
+  }
   std::pair<int, int> cursor() const;  // 1-based column, row
   bool cursorVisible() const { return cursorVisible_; }
   enum class CursorShape { Block, Underline, Bar };
@@ -98,7 +100,7 @@ class Terminal {
   bool alternateScreen() const { return altScreen_; }
   int bells() const { return bells_; }
   int reverseVideoSwitches() const { return reverseVideo_; }  // the visible flash turns it on
-  std::string dump() const;           // the whole screen, for failure messages
+  std::string dump() const;                                   // the whole screen, for failure messages
 
   uint64_t bytesReceived() const { return received_; }
   // The terminal answers the program's queries (device attributes, cursor

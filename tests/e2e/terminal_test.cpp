@@ -180,14 +180,16 @@ std::string wordsShown(Terminal& t, int rows) {
 // screen, whatever it looks like at that size.
 bool noticeShown(Terminal& t, int rows) {
   auto lastKey = std::chrono::steady_clock::now();
-  return t.waitFor([&] {
-    if (wordsShown(t, rows) == "Please enlarge the terminal to 80 x 25") return true;
-    if (std::chrono::steady_clock::now() - lastKey > std::chrono::milliseconds(700)) {
-      t.send(" ");
-      lastKey = std::chrono::steady_clock::now();
-    }
-    return false;
-  }, 8000);
+  return t.waitFor(
+      [&] {
+        if (wordsShown(t, rows) == "Please enlarge the terminal to 80 x 25") return true;
+        if (std::chrono::steady_clock::now() - lastKey > std::chrono::milliseconds(700)) {
+          t.send(" ");
+          lastKey = std::chrono::steady_clock::now();
+        }
+        return false;
+      },
+      8000);
 }
 
 TEST_F(TerminalTest, NoticeWrapsToAnySize) {
@@ -197,9 +199,7 @@ TEST_F(TerminalTest, NoticeWrapsToAnySize) {
   for (const auto& size : sizes) {
     Terminal small(size.columns, size.rows);
     ASSERT_TRUE(small.start(testedProgram("parvella"), dir.path()));
-    EXPECT_TRUE(noticeShown(small, size.rows))
-        << size.columns << " x " << size.rows << ":\n"
-        << small.dump();
+    EXPECT_TRUE(noticeShown(small, size.rows)) << size.columns << " x " << size.rows << ":\n" << small.dump();
   }
 }
 

@@ -148,10 +148,14 @@ TEST_F(TitleScreenTest, AResizeRedrawsTheTitleInCells) {
   const std::string prompt = "<Press any key to continue>";
   for (auto [columns, rows] : {std::pair{100, 30}, std::pair{70, 20}}) {
     term.resize(columns, rows);
-    ASSERT_TRUE(term.waitFor([&] { return term.hasText(columns, rows, "\u255D") && term.hasText(1, 1, "\u2554") &&
-                                          columnOf(term, rows - 1, prompt) > 0; },
-                             5000))
-        << columns << "x" << rows << "\n" << term.dump();
+    ASSERT_TRUE(term.waitFor(
+        [&] {
+          return term.hasText(columns, rows, "\u255D") && term.hasText(1, 1, "\u2554") &&
+                 columnOf(term, rows - 1, prompt) > 0;
+        },
+        5000))
+        << columns << "x" << rows << "\n"
+        << term.dump();
     EXPECT_TRUE(shows(columns, 1, "\u2557", 14, 0));
     EXPECT_NEAR(columnOf(term, rows - 1, prompt) - 1 + 13.5, columns / 2.0, 1.5);
   }
@@ -184,7 +188,7 @@ TEST_F(TitleScreenTest, NoAnswerToTheQueryMeansCells) {
   start({});
   passWithOneKey();
   EXPECT_NE(term.output().find("\x1b[c"), std::string::npos);  // it asked
-  EXPECT_EQ(term.output().find("\x1bP"), std::string::npos);    // and sent no sixels
+  EXPECT_EQ(term.output().find("\x1bP"), std::string::npos);   // and sent no sixels
 }
 
 // A key typed before the picture is drawn still ends the title screen.
@@ -241,8 +245,8 @@ TEST_F(TitleScreenTest, SixelsAreFourByThreeInThePcColours) {
     std::map<int, std::string> registers = sixelRegisters(sixels);
     EXPECT_LE(registers.size(), 16u);
     EXPECT_EQ(registers[0], "0;0;0");
-    EXPECT_EQ(registers[2], "0;67;0");      // green 0,170,0
-    EXPECT_EQ(registers[4], "67;0;0");      // red 170,0,0
+    EXPECT_EQ(registers[2], "0;67;0");       // green 0,170,0
+    EXPECT_EQ(registers[4], "67;0;0");       // red 170,0,0
     EXPECT_EQ(registers[14], "100;100;33");  // yellow 255,255,85
   }
 }
@@ -255,7 +259,8 @@ TEST_F(TitleScreenTest, KittyTerminalGetsAnImageDeletedAfterTheKey) {
   ASSERT_TRUE(term.waitFor([&] { return term.output().find("\x1b_G") != std::string::npos; }, 5000));
   term.waitQuiet(100);
   term.send(" ");
-  ASSERT_TRUE(passTitleScreen(term, [&] { return term.output().find("\x1b_Ga=d") != std::string::npos; }, 5000));
+  ASSERT_TRUE(passTitleScreen(
+      term, [&] { return term.output().find("\x1b_Ga=d") != std::string::npos; }, 5000));
 }
 
 // Ended by a signal at the title screen, the program still leaves no kitty

@@ -184,7 +184,8 @@ void WorkFilesTest::shrinkAndSaveColours(bool keptAsLinks) {
                   : std::vector<std::string>{"VICTIM"};
   EXPECT_EQ(outsideNames, namesIn(outside.path()));
   if (keptAsLinks) {
-    for (const char* name : {"CRATCH.DAT", "PARVELLA.$$$"}) EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
+    for (const char* name : {"CRATCH.DAT", "PARVELLA.$$$"})
+      EXPECT_TRUE(fs::is_symlink(outside.path() + "/" + name)) << name;
   }
 }
 

@@ -22,4 +22,6 @@ int program() {
 
 }  // namespace
 
-int main() { return platform::runOnTerminal(platform::TerminalProgram{.name = "child_process_helper", .program = program}); }
+int main() {
+  return platform::runOnTerminal(platform::TerminalProgram{.name = "child_process_helper", .program = program});
+}

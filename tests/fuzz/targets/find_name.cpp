@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::HeadlessMachine machine;
   fuzz::runToEnd([&] {
     fuzz::startModuleOn(overviewProfile(), file);
-    if (findRecordByName(key)) FUZZ_CHECK(nameMatchesKey(upperCaseLetters(key), upperCaseLetters(std::string(currentKey()))));
+    if (findRecordByName(key))
+      FUZZ_CHECK(nameMatchesKey(upperCaseLetters(key), upperCaseLetters(std::string(currentKey()))));
   });
   fuzz::endModule();
   return 0;

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Up to eight keys, each "+", "-", Esc or another.
   const uint8_t keyChoice = in.byte();
   const std::string file = in.rest();
-  fuzz::writeFile(tips ? "parvella.tps" : "PARVELLM.HLP", reinterpret_cast<const uint8_t*>(file.data()),
-                  file.size());
+  fuzz::writeFile(tips ? "parvella.tps" : "PARVELLM.HLP", reinterpret_cast<const uint8_t*>(file.data()), file.size());
 
   platform::HeadlessMachine machine;
   for (int i = 0; i < 8; ++i) {
@@ -31,10 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   screen.clockOn = &clockOn;
   setActiveScreen(screen);
   fuzz::runToEnd([&] {
-    if (tips)
-      showTipsFile(firstLine);
-    else
-      showHelpFile("PARVELLM.HLP", firstLine);
+    if (tips) showTipsFile(firstLine);
+    else showHelpFile("PARVELLM.HLP", firstLine);
   });
   return 0;
 }

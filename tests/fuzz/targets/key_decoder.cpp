@@ -3,8 +3,8 @@
 // character, or 0 and then at once a scan code; pasted texts of printable
 // characters; never more than the buffer's keys waiting; after a silence
 // nothing is left half-read.
-#include "fuzz/fuzz_support.h"
 #include "platform/screen/key_decoder.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

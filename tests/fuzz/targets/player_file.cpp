@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <span>
 
-#include "fuzz/fuzz_support.h"
 #include "formats/handicap_calculation.h"
 #include "formats/player_file.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
 #include "formats/real6.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ class BrowserTest : public CourseDbTest {
  protected:
   void withCourses(int n) {
     std::vector<OverviewRecord> records;
-    for (int i = 1; i <= n; ++i) records.push_back(course(std::string(1, static_cast<char>('A' + i - 1)) + " COURSE", 70 + i));
+    for (int i = 1; i <= n; ++i)
+      records.push_back(course(std::string(1, static_cast<char>('A' + i - 1)) + " COURSE", 70 + i));
     writeRecords("OVERVIEW.DAT", records);
     startModule(overviewProfile());
     watchMessages(21, 11, 38);
@@ -207,9 +208,7 @@ TEST_F(BrowserTest, DeleteRecordThreeOfFive) {
   withCourses(5);
   const std::string before = fileBytes("OVERVIEW.DAT");
   m.keys("++d");
-  m.pause([this] {
-    EXPECT_EQ("Are you sure you want to delete this record? (Y/N) ", at(11, 11, 51));
-  });
+  m.pause([this] { EXPECT_EQ("Are you sure you want to delete this record? (Y/N) ", at(11, 11, 51)); });
   m.key('x');
   m.pause([this, before] {
     EXPECT_EQ(1, m.bells()) << "a wrong answer rings";
@@ -294,10 +293,8 @@ TEST_F(BrowserTest, HelpOpensAtLine29ByF1OrSemicolon) {
   writeBytes("PARVELLO.HLP", help);
   withCourses(2);
   for (bool semicolon : {false, true}) {
-    if (semicolon)
-      m.key(';');
-    else
-      m.extended(59);
+    if (semicolon) m.key(';');
+    else m.extended(59);
     m.pause([this] { EXPECT_EQ("Help line 29", at(8, 7, 12)); });
     m.key(' ');  // the last page: any key leaves
     m.pause([this] {

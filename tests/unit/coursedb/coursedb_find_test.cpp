@@ -16,7 +16,7 @@ TEST(NameMatchesKey, PrefixesBoundsAndNothingElse) {
       {"", "ANY NAME", true},
       {"   ", "ANY NAME", true},
       {"CEDAR RIDGE GOLF CLUBS", "CEDAR RIDGE GOLF CLUB", false},  // longer than the name
-      {"RIDGE", "CEDAR RIDGE", false},                              // not a prefix
+      {"RIDGE", "CEDAR RIDGE", false},                             // not a prefix
       {">=M", "NORTHVIEW", true},
       {">=M", "M", true},
       {">=M", "LAKEVIEW", false},
@@ -72,7 +72,8 @@ TEST(NameMatchesKey, AgreesWithTheRuleOnEveryShortKeyAndName) {
     std::string key, name;
     for (uint32_t k = next(7); k > 0; --k) key += keyLetters[next(sizeof keyLetters)];
     for (uint32_t k = next(7); k > 0; --k) name += nameLetters[next(sizeof nameLetters)];
-    ASSERT_EQ(matchRuleStepByStep(key, name), nameMatchesKey(key, name)) << '"' << key << "\" against \"" << name << '"';
+    ASSERT_EQ(matchRuleStepByStep(key, name), nameMatchesKey(key, name))
+        << '"' << key << "\" against \"" << name << '"';
   }
 }
 

@@ -27,8 +27,8 @@
 #include "platform/screen/crt.h"
 #include "platform/screen/headless.h"
 #include "scripted_keys.h"
-#include "toolkit/clock.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 

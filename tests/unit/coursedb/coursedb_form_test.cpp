@@ -31,10 +31,10 @@ TEST_F(OverviewFormTest, StaticTextAtItsPlaces) {
   struct Label {
     const char* text;
     int column, row;
-  } labels[] = {{"Course:", 3, 5},        {"Pro Shop:", 3, 7},         {"Club House:", 31, 7},
-                {"9 HOLES", 21, 9},       {"18 HOLES", 41, 9},         {"Week Day Rate:", 3, 11},
-                {"Weekend Rate:", 3, 13}, {"Power Cart Rate:", 3, 15}, {"Pull Cart Rate:", 3, 17},
-                {"Par:", 67, 5},          {"Yrd:", 67, 6},             {"Comments:", 3, 19}};
+  } labels[] = {
+      {"Course:", 3, 5},          {"Pro Shop:", 3, 7},       {"Club House:", 31, 7},   {"9 HOLES", 21, 9},
+      {"18 HOLES", 41, 9},        {"Week Day Rate:", 3, 11}, {"Weekend Rate:", 3, 13}, {"Power Cart Rate:", 3, 15},
+      {"Pull Cart Rate:", 3, 17}, {"Par:", 67, 5},           {"Yrd:", 67, 6},          {"Comments:", 3, 19}};
   for (const Label& l : labels) {
     EXPECT_EQ(l.text, at(l.column, l.row, static_cast<int>(strlen(l.text))));
     EXPECT_EQ(0x0F, attr(l.column, l.row)) << l.text << ": the left-window text colour on black";
@@ -56,7 +56,7 @@ TEST_F(OverviewFormTest, StaticTextAtItsPlaces) {
 TEST_F(OverviewFormTest, InputAreasInWhiteOnBlue) {
   struct Area {
     int column, row, width;
-  } areas[] = {{12, 5, 50}, {13, 7, 12}, {43, 7, 12}, {21, 11, 10}, {41, 17, 10},
+  } areas[] = {{12, 5, 50}, {13, 7, 12}, {43, 7, 12},  {21, 11, 10}, {41, 17, 10},
                {72, 5, 5},  {72, 6, 5},  {13, 19, 65}, {13, 22, 65}};
   for (const Area& a : areas) {
     SCOPED_TRACE(testing::Message() << a.column << "," << a.row);
@@ -81,7 +81,8 @@ TEST_F(OverviewFormTest, RatesWithTwoDecimals) {
   struct Case {
     double value;
     const char* shown;
-  } cases[] = {{0, "0.00      "}, {12.5, "12.50     "}, {1234.5, "1234.50   "}, {7, "7.00      "}, {99.99, "99.99     "}};
+  } cases[] = {
+      {0, "0.00      "}, {12.5, "12.50     "}, {1234.5, "1234.50   "}, {7, "7.00      "}, {99.99, "99.99     "}};
   for (const Case& c : cases) {
     paintOverviewInputAreas();
     OverviewRecord r{};
@@ -102,8 +103,8 @@ TEST_F(OverviewFormTest, TextsInTheMessageColoursOnlyTheirCharacters) {
 }
 
 TEST_F(OverviewFormTest, FieldsInOrder) {
-  const char* entries[] = {"Pine Valley", "Pro", "Club", "1", "2", "3", "4", "5.5", "6", "7", "8",
-                           "72", "6543", "one", "two", "three", "four"};
+  const char* entries[] = {"Pine Valley", "Pro", "Club", "1",    "2",   "3",   "4",     "5.5", "6",
+                           "7",           "8",   "72",   "6543", "one", "two", "three", "four"};
   const int terminators[] = {kEnter, kTab, kDown};  // each goes on to the next field
   for (size_t i = 0; i < std::size(entries); ++i) {
     m.keys(entries[i]);
@@ -246,7 +247,7 @@ TEST_F(OverviewFormTest, RecordNumberAndBlockCursorWhileEditing) {
 TEST_F(OverviewFormTest, TextsTakeAtMostTheirCapacity) {
   type({kEnter, kEnter, kEnter});  // to the first rate
   type({kUp, kUp});                // back to the pro shop
-  m.keys("ABCDEFGHIJKLMN");                    // 14 characters in a field of 12
+  m.keys("ABCDEFGHIJKLMN");        // 14 characters in a field of 12
   type({kEsc});
   EXPECT_TRUE(edit());
   EXPECT_EQ("ABCDEFGHIJKL", currentOverview().proShop.str());

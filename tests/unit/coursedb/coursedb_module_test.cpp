@@ -78,8 +78,8 @@ TEST_F(ModuleTest, ScreenAtItsCellsAndColours) {
     // Function-key window.
     EXPECT_EQ(0xD5, m.charAt(16, 13));
     EXPECT_EQ(0x4F, attr(16, 13));
-    const char* lines[] = {"  F1: Help", "  F3: Colors", "  F4: Clock On/Off", "  F5: Sort", "  F6: Shrink",
-                           "  F7: Backup Data", "  ESC-Exit "};
+    const char* lines[] = {"  F1: Help",   "  F3: Colors",      "  F4: Clock On/Off", "  F5: Sort",
+                           "  F6: Shrink", "  F7: Backup Data", "  ESC-Exit "};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(lines[i], at(17, 14 + i, static_cast<int>(strlen(lines[i]))));
     EXPECT_EQ(0x4B, attr(17, 14));  // the key part in light cyan on red
     EXPECT_EQ(0x4F, attr(23, 14));  // the description in white
@@ -293,9 +293,9 @@ TEST_F(ModuleTest, ColourDialogNamesTheLeftAndRightWindows) {
     return line.substr(0, line.find_last_not_of(' ') + 1);
   };
   type({kF3, kEnter, kEnter});
-  for (const char* label : {"Left window text color 15 -->", "Left window function key color 11 -->",
-                            "left window background color  4 -->", "Right window text color 15 -->",
-                            "Right window background color 1 -->", "Slide Bar color  4 -->"}) {
+  for (const char* label :
+       {"Left window text color 15 -->", "Left window function key color 11 -->", "left window background color  4 -->",
+        "Right window text color 15 -->", "Right window background color 1 -->", "Slide Bar color  4 -->"}) {
     m.pause([&, label] { EXPECT_EQ(label, prompt()); });
     type({kEnter});
   }

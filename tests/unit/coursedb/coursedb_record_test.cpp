@@ -30,7 +30,9 @@ TEST(DatabaseProfiles, ValuesOfBothDatabases) {
     EXPECT_EQ(r.scratch, r.p.scratchFile);
     EXPECT_EQ(r.backup, r.p.backupName);
   }
-  auto texts = [](const DatabaseProfile& p) { return std::vector<int>(p.deletionTexts.begin(), p.deletionTexts.end()); };
+  auto texts = [](const DatabaseProfile& p) {
+    return std::vector<int>(p.deletionTexts.begin(), p.deletionTexts.end());
+  };
   EXPECT_EQ((std::vector<int>{0, 51, 64, 129, 195, 261, 327}), texts(o));
   EXPECT_EQ((std::vector<int>{0, 51, 82, 108, 119, 132, 145, 233}), texts(d));
   EXPECT_EQ(&resetOverviewNumbers, o.resetNumbers);
@@ -105,7 +107,9 @@ TEST(DirectoryTotals, SumsOfTheCardStoredInTheirPlaces) {
     r.holes[hole].par.set(hole < 9 ? 4 : 3);
   }
   computeDirectoryTotals();
-  auto at = [&](int offset) { return static_cast<int16_t>(s.currentRecord[offset] | s.currentRecord[offset + 1] << 8); };
+  auto at = [&](int offset) {
+    return static_cast<int16_t>(s.currentRecord[offset] | s.currentRecord[offset + 1] << 8);
+  };
   EXPECT_EQ(2700, at(221));  // in: holes 10..18
   EXPECT_EQ(27, at(223));
   EXPECT_EQ(3600, at(225));  // out: holes 1..9

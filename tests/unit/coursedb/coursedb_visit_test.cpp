@@ -86,8 +86,7 @@ TEST_F(VisitTest, OverviewFromAnEmptyDirectory) {
 
   OverviewRecord deleted = added[1];
   std::memset(reinterpret_cast<char*>(&deleted) + 77, 0, 52);  // rates, par and yardage
-  for (auto* text : {&deleted.courseName.length, &deleted.proShop.length, &deleted.clubHouse.length})
-    *text = 1;
+  for (auto* text : {&deleted.courseName.length, &deleted.proShop.length, &deleted.clubHouse.length}) *text = 1;
   deleted.courseName.chars[0] = deleted.proShop.chars[0] = deleted.clubHouse.chars[0] = ' ';
   for (auto& line : deleted.comments) line.set(" ");
   EXPECT_EQ(bytesOf(added[0]) + bytesOf(deleted) + bytesOf(added[2]), fileBytes("OVERVIEW.DAT"));

@@ -30,14 +30,29 @@ TEST_F(DirectoryFormTest, StaticTextAtItsPlaces) {
   struct Label {
     const char* text;
     int column, row;
-  } labels[] = {{"Course:", 3, 5},       {"Address:", 3, 6},          {"City:", 3, 7},
-                {"Postal Code:", 43, 7}, {"Pro-Shop Number:", 3, 9},  {"Club House Number:", 43, 9},
-                {"Is there a \"19th\" hole:", 3, 10},                 {"1st", 10, 12},
-                {"2nd", 17, 12},         {"3rd", 24, 12},             {"9th", 66, 12},
-                {"OUT", 74, 12},         {"Yds", 3, 13},              {"Par", 3, 15},
-                {"10th", 9, 18},         {"11th", 16, 18},            {"18th", 65, 18},
-                {"IN", 74, 18},          {"Yds", 3, 19},              {"Par", 3, 21},
-                {"Total Yards:", 3, 23}, {"Par:", 25, 23},            {"Tees Played:", 46, 23}};
+  } labels[] = {{"Course:", 3, 5},
+                {"Address:", 3, 6},
+                {"City:", 3, 7},
+                {"Postal Code:", 43, 7},
+                {"Pro-Shop Number:", 3, 9},
+                {"Club House Number:", 43, 9},
+                {"Is there a \"19th\" hole:", 3, 10},
+                {"1st", 10, 12},
+                {"2nd", 17, 12},
+                {"3rd", 24, 12},
+                {"9th", 66, 12},
+                {"OUT", 74, 12},
+                {"Yds", 3, 13},
+                {"Par", 3, 15},
+                {"10th", 9, 18},
+                {"11th", 16, 18},
+                {"18th", 65, 18},
+                {"IN", 74, 18},
+                {"Yds", 3, 19},
+                {"Par", 3, 21},
+                {"Total Yards:", 3, 23},
+                {"Par:", 25, 23},
+                {"Tees Played:", 46, 23}};
   for (const Label& l : labels) {
     EXPECT_EQ(l.text, at(l.column, l.row, static_cast<int>(strlen(l.text))));
     EXPECT_EQ(0x0F, attr(l.column, l.row)) << l.text;

@@ -30,12 +30,27 @@ struct Task {
 
 const std::vector<Task>& tasks() {
   static const std::vector<Task> rows = {
-      {"overviews as CSV over an old file", {"export", "overview", "-o", "out.csv"}, "OVERVIEW.DAT", overviews(1200, kComment),
-       "out.csv", "old content", 2},
-      {"overviews as JSON to a new file", {"export", "overview", "--format", "json", "-o", "out.json"},
-       "OVERVIEW.DAT", overviews(1200, kComment), "out.json", std::nullopt, 3},
-      {"a player as JSON", {"export", "player", "ANNAANNA.dat", "--format", "json", "-o", "out.json"},
-       "ANNAANNA.dat", playerFile(23), "out.json", "[]", 0},
+      {"overviews as CSV over an old file",
+       {"export", "overview", "-o", "out.csv"},
+       "OVERVIEW.DAT",
+       overviews(1200, kComment),
+       "out.csv",
+       "old content",
+       2},
+      {"overviews as JSON to a new file",
+       {"export", "overview", "--format", "json", "-o", "out.json"},
+       "OVERVIEW.DAT",
+       overviews(1200, kComment),
+       "out.json",
+       std::nullopt,
+       3},
+      {"a player as JSON",
+       {"export", "player", "ANNAANNA.dat", "--format", "json", "-o", "out.json"},
+       "ANNAANNA.dat",
+       playerFile(23),
+       "out.json",
+       "[]",
+       0},
   };
   return rows;
 }

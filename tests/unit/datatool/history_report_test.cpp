@@ -48,7 +48,8 @@ TEST(HistoryReport, JsonHasTheKeysInOrder) {
 }
 
 TEST(HistoryReport, JsonIndexIsNullBelowThreeRoundsAndThePlayerWhenAFileWasNamed) {
-  const nlohmann::ordered_json j = historyJson({std::nullopt, "ANNAANNA.dat"}, playerHistory(fileOf({{80, 71}, {75, 72}})));
+  const nlohmann::ordered_json j =
+      historyJson({std::nullopt, "ANNAANNA.dat"}, playerHistory(fileOf({{80, 71}, {75, 72}})));
   EXPECT_TRUE(j["whs_style_index"].is_null());
   EXPECT_TRUE(j["player"].is_null());
   EXPECT_EQ(9, j["rounds"][0]["differential"]);
@@ -69,8 +70,8 @@ TEST(HistoryReport, TextListsTheRoundsTheUsedAndTheLabelledIndex) {
   const std::string text = historyText({"JOHN SMITH", "JOHNSMIT.dat"}, playerHistory(fileOf({{90, 72}, {84, 72}})));
   EXPECT_NE(std::string::npos, text.find("Player: JOHN SMITH (JOHNSMIT.dat)\n"));
   EXPECT_NE(std::string::npos, text.find(" Slot  Date      Score  Rating  Differential\n"
-                                 "    1  24/06/01     90      72            18\n"
-                                 "    2  24/06/02     84      72            12\n"));
+                                         "    1  24/06/01     90      72            18\n"
+                                         "    2  24/06/02     84      72            12\n"));
   EXPECT_NE(std::string::npos, text.find("   1.)    12    24/06/02\n"));
   EXPECT_NE(std::string::npos, text.find("Your Handicap is : 12\n"));
   EXPECT_NE(std::string::npos, text.find("Your Handicap is based on less than the required minimun of 5 rounds.\n"));

@@ -48,7 +48,7 @@ struct Case {
   const char* name;
   std::vector<int> differentials;  // oldest first
   int handicap;
-  std::vector<int> used;           // lowest first
+  std::vector<int> used;  // lowest first
   std::optional<int> indexTenths;
 };
 
@@ -70,8 +70,15 @@ const std::vector<Case> kCases = {
     // 102 / 10: 9.79; the index 75 / 8 = 9.375.
     {"twenty rounds", kTwenty, 10, {6, 7, 8, 9, 10, 11, 12, 12, 13, 14}, 94},
     // The ring turned three slots: rounds 4..23 count. 90 / 10; 65 / 8 = 8.125.
-    {"wrapped ring", [] { auto d = kTwenty; d.insert(d.end(), {5, 40, 9}); return d; }(), 9,
-     {5, 6, 7, 8, 9, 9, 10, 11, 12, 13}, 81},
+    {"wrapped ring",
+     [] {
+       auto d = kTwenty;
+       d.insert(d.end(), {5, 40, 9});
+       return d;
+     }(),
+     9,
+     {5, 6, 7, 8, 9, 9, 10, 11, 12, 13},
+     81},
     // -2 * 0.96 is below -0.53; the index -2.0 - 2.0.
     {"negative lowest", {-2, -1, 5}, -1, {-2}, -40},
     // b = 5: -1 / 5 gives 0; the index -5 / 4 = -1.25, halves away from zero.
@@ -151,14 +158,14 @@ TEST(PlayerHistory, StatisticsOfTwentyAndOfTwoRounds) {
 // which is listed, with its date; the later 5 goes first when the 3 is
 // swapped to the front.
 TEST(PlayerHistory, EqualDifferentialsAreListedInTheModulesOrder) {
-  const PlayerHistory h =
-      playerHistory(fileWith({{"A", 77, 72}, {"B", 75, 70}, {"C", 75, 72}, {"D", 81, 72}, {"E", 81, 72}, {"F", 81, 72}}));
+  const PlayerHistory h = playerHistory(
+      fileWith({{"A", 77, 72}, {"B", 75, 70}, {"C", 75, 72}, {"D", 81, 72}, {"E", 81, 72}, {"F", 81, 72}}));
   ASSERT_EQ(2u, h.used.size());
   EXPECT_EQ("C", h.used[0].date);
   EXPECT_EQ("B", h.used[1].date);
   EXPECT_EQ(2, h.used[1].slot);
-  EXPECT_EQ(4, h.handicap);       // (3 + 5) / 2 = 4: 3.84
-  EXPECT_EQ(30, h.indexTenths);   // 4.0 - 1.0
+  EXPECT_EQ(4, h.handicap);      // (3 + 5) / 2 = 4: 3.84
+  EXPECT_EQ(30, h.indexTenths);  // 4.0 - 1.0
 }
 
 // The index is worked from score minus rating, whatever differential the

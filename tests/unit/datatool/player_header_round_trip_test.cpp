@@ -69,9 +69,11 @@ TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
       {"two deleted from a full ring", {20, -1, -1}, {19, 18, 19}},
       {"two deleted from a full ring, one added", {20, -1, -1, 1}, {20, 19, 20}},
       {"one deleted from a full ring, two added", {20, -20, 2}, {2, 20, 21}},
-      {"a full ring deleted down to one", {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+      {"a full ring deleted down to one",
+       {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
        {2, 1, 2}},
-      {"a full ring deleted down to none", {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+      {"a full ring deleted down to none",
+       {20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
        {1, 1, 1}},
   };
   const testsupport::TempFolder folder("player-header-round-trip");
@@ -86,7 +88,8 @@ TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
     for (const char* format : {"csv", "json"}) {
       SCOPED_TRACE(format);
       const std::string out = (dir / (std::string("out.") + format)).string();
-      ASSERT_EQ(0, command({"--data", dir.string(), "export", "player", "ANNAANNA.dat", "--format", format, "-o", out}, err))
+      ASSERT_EQ(
+          0, command({"--data", dir.string(), "export", "player", "ANNAANNA.dat", "--format", format, "-o", out}, err))
           << err;
       ASSERT_EQ(0, command({"--data", dir.string(), "import", "player", out, "--replace", "--to", "ANNAANNA.dat"}, err))
           << err;

@@ -62,17 +62,17 @@ TEST(CsvIn, EveryErrorByLineAndField) {
 }
 
 TEST(CsvIn, ColumnsUnknownMissingOrTwiceAreSaidOnceForTheHeader) {
-  const std::string header = "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,"
-                             "weekend_rate_18,power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,"
-                             "par,par,comments_1,comments_2,comments_3,comments_4,green_fee";
+  const std::string header =
+      "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,"
+      "weekend_rate_18,power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,"
+      "par,par,comments_1,comments_2,comments_3,comments_4,green_fee";
   const auto in = overviewsFromCsv(header + "\n" + overviewRow("A") + ",x\n" + overviewRow("B") + ",y\n");
   const std::vector<std::string> expected = {
       "line 1: the column par is named twice",
   };
   EXPECT_EQ(expected, in.errors);
   const auto unknown = overviewsFromCsv("\n" + kOverviewHeader + ",green_fee\n" + overviewRow("A") + ",1\n");
-  EXPECT_EQ(std::vector<std::string>{"line 2: the column green_fee is no field of an overview record"},
-            unknown.errors);
+  EXPECT_EQ(std::vector<std::string>{"line 2: the column green_fee is no field of an overview record"}, unknown.errors);
   std::string missing = kOverviewHeader.substr(0, kOverviewHeader.rfind(','));
   EXPECT_EQ(std::vector<std::string>{"line 1: the column comments_4 is missing"},
             overviewsFromCsv(missing + "\n").errors);
@@ -93,13 +93,15 @@ TEST(CsvIn, DerivedColumnsMustAgree) {
   for (int h = 1; h <= 18; ++h) row += h <= 9 ? ",400" : ",300";
   for (int h = 1; h <= 18; ++h) row += ",4";
   header += ",tees_played,out_yards,total_yards,deleted";
-  const auto good = recordsFromTable(formats::directoryLayout(), readCsvTable(header + "\n" + row + ",Blue,3600,6300,false\n"));
+  const auto good =
+      recordsFromTable(formats::directoryLayout(), readCsvTable(header + "\n" + row + ",Blue,3600,6300,false\n"));
   ASSERT_EQ(std::vector<std::string>{}, good.errors);
   DirectoryRecord d;
   std::memcpy(&d, good.bytes.data(), sizeof d);
   EXPECT_EQ(2700, d.inYards.get());
   EXPECT_EQ(72, d.totalPar.get());
-  const auto bad = recordsFromTable(formats::directoryLayout(), readCsvTable(header + "\n" + row + ",Blue,3500,6300,true\n"));
+  const auto bad =
+      recordsFromTable(formats::directoryLayout(), readCsvTable(header + "\n" + row + ",Blue,3500,6300,true\n"));
   const std::vector<std::string> expected = {
       "line 2, field out_yards: 3500, where the record's other fields give 3600",
       "line 2, field deleted: true, but only a record whose texts are each one blank is deleted",
@@ -108,9 +110,10 @@ TEST(CsvIn, DerivedColumnsMustAgree) {
 }
 
 TEST(JsonIn, ObjectsBecomeRecordsAndErrorsHaveTheirPath) {
-  std::string object = "{\"course_name\": \"A\", \"pro_shop\": \"\", \"club_house\": \"\", \"par\": 72, \"yardage\": 6500";
-  for (const char* rate : {"week_day_rate_9", "week_day_rate_18", "weekend_rate_9", "weekend_rate_18", "power_cart_rate_9",
-                           "power_cart_rate_18", "pull_cart_rate_9", "pull_cart_rate_18"})
+  std::string object =
+      "{\"course_name\": \"A\", \"pro_shop\": \"\", \"club_house\": \"\", \"par\": 72, \"yardage\": 6500";
+  for (const char* rate : {"week_day_rate_9", "week_day_rate_18", "weekend_rate_9", "weekend_rate_18",
+                           "power_cart_rate_9", "power_cart_rate_18", "pull_cart_rate_9", "pull_cart_rate_18"})
     object += std::string(", \"") + rate + "\": 0.1";
   for (int line = 1; line <= 4; ++line) object += ", \"comments_" + std::to_string(line) + "\": \"\"";
   const auto good = recordsFromTable(formats::overviewLayout(), readJsonTable("[" + object + "}]"));

@@ -71,8 +71,9 @@ int pointBlobs(cairo_surface_t* image) {
 }
 
 TEST(TrendChart, PngOfTheSizeAskedWithAPointPerRound) {
-  for (const std::vector<int>& rounds : {std::vector<int>{12}, {18, 12, 25, 12, 30, 7, 11},
-                                         {18, 12, 25, 12, 30, 7, 11, 14, 9, 17, 20, 8, 16, 10, 22, 15, 19, 6, 21, 13}}) {
+  for (const std::vector<int>& rounds :
+       {std::vector<int>{12}, {18, 12, 25, 12, 30, 7, 11}, {18, 12, 25, 12, 30, 7,  11, 14, 9,  17,
+                                                            20, 8,  16, 10, 22, 15, 19, 6,  21, 13}}) {
     SCOPED_TRACE(rounds.size());
     TrendMarks marks;
     const std::string png = trendPng("JOHN SMITH", historyOf(rounds), 900, 500, &marks);

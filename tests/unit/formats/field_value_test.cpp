@@ -122,9 +122,8 @@ TEST(StoreValue, TakesAPointWithoutADigitOnOneSideAndAWholeNumberWithZeroFractio
     const char* text;
     const char* stored;
   } cases[] = {
-      {&kReal, ".5", "0.5"},     {&kReal, "-.25", "-0.25"}, {&kReal, "5.", "5"},
-      {&kReal, "+.5e1", "5"},    {&kInteger, "70.0", "70"}, {&kInteger, "70.", "70"},
-      {&kInteger, "-3.00", "-3"}, {&kInteger, " 0.0 ", "0"},
+      {&kReal, ".5", "0.5"},     {&kReal, "-.25", "-0.25"}, {&kReal, "5.", "5"},        {&kReal, "+.5e1", "5"},
+      {&kInteger, "70.0", "70"}, {&kInteger, "70.", "70"},  {&kInteger, "-3.00", "-3"}, {&kInteger, " 0.0 ", "0"},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> record(20, 0);

@@ -30,14 +30,11 @@ TEST(PlayerFileName, DerivedFromTheFirstFourCharactersAndTheFourAfterTheFirstBla
     const char* name;
     const char* fileName;
   } cases[] = {
-      {"JOHN SMITH", "JOHNSMIT.dat"},
-      {"AL JONES", "ALJJONE.dat"},  // first is A, L, blank, J
-      {"ANNA", "ANNAANNA.dat"},     // no blank: the first four again
-      {"MARY ANN LEE", "MARYANN.dat"},
-      {"JO", "JOJO.dat"},
-      {" JOHN", "JOHJOHN.dat"},  // a leading blank is the first blank
-      {"JOHN  SMITH", "JOHNSMI.dat"},
-      {"A/B C", "A/BC.dat"},  // derived as it is; never opened, see isDosFileName
+      {"JOHN SMITH", "JOHNSMIT.dat"},  {"AL JONES", "ALJJONE.dat"},  // first is A, L, blank, J
+      {"ANNA", "ANNAANNA.dat"},                                      // no blank: the first four again
+      {"MARY ANN LEE", "MARYANN.dat"}, {"JO", "JOJO.dat"},
+      {" JOHN", "JOHJOHN.dat"},                                // a leading blank is the first blank
+      {"JOHN  SMITH", "JOHNSMI.dat"},  {"A/B C", "A/BC.dat"},  // derived as it is; never opened, see isDosFileName
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,8 +101,8 @@ TEST(PlayerFileLayout, ShortFileOrHeaderOutsideTheRingIsDamaged) {
   struct Case {
     int nextSlot, nextRound21;
     bool usable;
-  } cases[] = {{0, 1, false}, {21, 1, false}, {1, 0, false}, {1, 22, false}, {-1, 5, false},
-               {20, 21, true}, {1, 21, true}, {20, 1, false}, {1, 1, true}};
+  } cases[] = {{0, 1, false},  {21, 1, false}, {1, 0, false},  {1, 22, false}, {-1, 5, false},
+               {20, 21, true}, {1, 21, true},  {20, 1, false}, {1, 1, true}};
   for (const Case& c : cases) {
     auto bytes = good;
     bytes[21 * 15 + 9] = static_cast<uint8_t>(c.nextSlot & 0xFF);
@@ -124,10 +121,10 @@ TEST(PlayerFileLayout, HeaderOfFewerThanTwentyRoundsMustFitItsCount) {
     RingHeader header;
     bool usable;
   } cases[] = {
-      {{1, 1, 1}, true},    {{3, 3, 3}, true},    {{20, 20, 20}, true},  {{20, 19, 20}, true},
-      {{5, 4, 5}, true},    {{1, 0, 1}, true},    {{7, 20, 21}, true},   {{7, 5, 21}, true},
-      {{10, 3, 3}, false},  {{2, 3, 3}, false},   {{4, 3, 3}, false},    {{3, 4, 3}, false},
-      {{3, 1, 3}, false},   {{1, 20, 1}, false},  {{19, 19, 20}, false}, {{20, 18, 20}, false},
+      {{1, 1, 1}, true},   {{3, 3, 3}, true},   {{20, 20, 20}, true},  {{20, 19, 20}, true},
+      {{5, 4, 5}, true},   {{1, 0, 1}, true},   {{7, 20, 21}, true},   {{7, 5, 21}, true},
+      {{10, 3, 3}, false}, {{2, 3, 3}, false},  {{4, 3, 3}, false},    {{3, 4, 3}, false},
+      {{3, 1, 3}, false},  {{1, 20, 1}, false}, {{19, 19, 20}, false}, {{20, 18, 20}, false},
   };
   for (const Case& c : cases) {
     const std::string bytes = [&] {
@@ -163,8 +160,8 @@ TEST(Ring, AddingRoundsFillsTheSlotsThenReplacesTheOldest) {
   const struct {
     int added;
     RingHeader header;
-  } checks[] = {{1, {2, 2, 2}},     {18, {19, 19, 19}}, {19, {20, 20, 20}},
-                {20, {1, 20, 21}},  {21, {2, 20, 21}},  {22, {3, 20, 21}}};  // the 21st round overwrote slot 1
+  } checks[] = {{1, {2, 2, 2}},    {18, {19, 19, 19}}, {19, {20, 20, 20}},
+                {20, {1, 20, 21}}, {21, {2, 20, 21}},  {22, {3, 20, 21}}};  // the 21st round overwrote slot 1
   RingHeader h;
   int added = 0;
   for (const auto& check : checks) {
@@ -230,8 +227,7 @@ TEST(Deletion, OnlyTheRoundDeletedLeavesEvenBesideARoundDatedWithOneBlank) {
     EXPECT_EQ(h.count() - 1, d.header.count());
     std::vector<int> kept;
     for (int slot = 1; slot <= d.header.count(); ++slot) kept.push_back(t[slot].score.get());
-    if (h.count() == 4)
-      EXPECT_EQ((std::vector<int>{72, 73, 74}), kept);
+    if (h.count() == 4) EXPECT_EQ((std::vector<int>{72, 73, 74}), kept);
     else  // turned oldest first: slots 4..20, then 1 and 2
       EXPECT_EQ((std::vector<int>{74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 71, 72}), kept);
     EXPECT_TRUE(isEmptySlot(t[d.header.count() + 1]));

@@ -110,7 +110,10 @@ TEST_F(BrowserTest, ChangeShowsTheDifferentialAtOnceAndIsStoredOnlyOnLeaving) {
   m.key(kCtrlQ);  // ends the change, keeping it
   m.pause([&] { EXPECT_EQ(before, fileBytes("JOHNSMIT.dat")) << "nothing written before leaving"; });
   type({kEsc, 'n'});
-  m.pause([&] { EXPECT_EQ(before, fileBytes("JOHNSMIT.dat")); EXPECT_EQ(" 85", at(39, 10, 3)); });
+  m.pause([&] {
+    EXPECT_EQ(before, fileBytes("JOHNSMIT.dat"));
+    EXPECT_EQ(" 85", at(39, 10, 3));
+  });
   leave();
   ASSERT_TRUE(browse());
   const std::string after = fileBytes("JOHNSMIT.dat");
@@ -157,7 +160,8 @@ TEST_F(BrowserTest, AChangeWaitsForLeavingEvenWhenADeletionFollows) {
   });
   leave();
   ASSERT_TRUE(browse());
-  EXPECT_EQ("CHANGED", reinterpret_cast<const ScoreRecord*>(fileBytes("JOHNSMIT.dat").substr(30, 15).data())->roundDate.str());
+  EXPECT_EQ("CHANGED",
+            reinterpret_cast<const ScoreRecord*>(fileBytes("JOHNSMIT.dat").substr(30, 15).data())->roundDate.str());
 }
 
 TEST_F(BrowserTest, DeletingTheLastRoundShowsTheNoticeAndEmptiesTheFile) {

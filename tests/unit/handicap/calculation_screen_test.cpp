@@ -195,8 +195,8 @@ TEST_F(CalculationTest, ShortOrDamagedPlayerFileIsARunTimeError) {
       // would count as a round of differential 0.
       {"two rounds with the next slot 10",
        playerFile({scoreRound("A", 80, 72), scoreRound("B", 90, 72)}, RingHeader{10, 3, 3}), 6},
-      {"two rounds with nextRound20 5", playerFile({scoreRound("A", 80, 72), scoreRound("B", 90, 72)}, RingHeader{3, 5, 3}),
-       6},
+      {"two rounds with nextRound20 5",
+       playerFile({scoreRound("A", 80, 72), scoreRound("B", 90, 72)}, RingHeader{3, 5, 3}), 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -40,7 +40,9 @@ inline std::string playerFileOf(const std::vector<ScoreRecord>& rounds) {
   return playerFile(rounds, RingHeader{static_cast<int16_t>(next > 20 ? 1 : next), std::min<int16_t>(next, 20), next});
 }
 
-inline std::string slotBytes(const std::string& file, int slot) { return file.substr(15 * static_cast<size_t>(slot), 15); }
+inline std::string slotBytes(const std::string& file, int slot) {
+  return file.substr(15 * static_cast<size_t>(slot), 15);
+}
 inline std::string recordBytes(const ScoreRecord& r) { return std::string(reinterpret_cast<const char*>(&r), 15); }
 inline RingHeader headerOf(const std::string& file) {
   PlayerHeader h;

@@ -185,7 +185,7 @@ TEST_F(HandicapTest, MissingColourFileRunsTheDialogAfterTheFileIsOpen) {
     EXPECT_TRUE(handicapState().playerFile && handicapState().playerFile->isOpen());
   });
   m.keys("1234");  // at most 3 characters: the 4 beeps
-  m.key(kCtrlQ);  // ends the field too; 123 is out of range, so it is asked again
+  m.key(kCtrlQ);   // ends the field too; 123 is out of range, so it is asked again
   m.keys("0");
   for (int slot = 1; slot <= 11; ++slot) m.key(kEnter);
   ASSERT_TRUE(runUntilIdle(identifyPlayer));

@@ -125,18 +125,15 @@ TEST_F(ScoreEntryTest, AnAddReplacesTheFileWholeAndKeepsItLocked) {
     int rounds;
     RingHeader header;
   } cases[] = {
-      {"no round yet", 0, {1, 1, 1}},
-      {"the nineteenth", 18, {19, 19, 19}},
-      {"the twentieth", 19, {20, 20, 20}},
-      {"a full ring", 20, {1, 20, 21}},
-      {"a full ring turned", 20, {7, 20, 21}},
+      {"no round yet", 0, {1, 1, 1}},   {"the nineteenth", 18, {19, 19, 19}},    {"the twentieth", 19, {20, 20, 20}},
+      {"a full ring", 20, {1, 20, 21}}, {"a full ring turned", 20, {7, 20, 21}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<ScoreRecord> rounds;
     for (int i = 1; i <= c.rounds; ++i) rounds.push_back(scoreRound("R" + std::to_string(i), 80 + i, 72));
     std::string before = playerFile(rounds, c.header);
-    before.replace(0, 15, std::string(15, 'Z'));            // slot 0, never read
+    before.replace(0, 15, std::string(15, 'Z'));             // slot 0, never read
     before.replace(21 * 15, 9, "\x04KEEP\x01\x02\x03\x04");  // the header's text
     before += std::string(15, 'T');                          // a record after the header
     writeBytes("JOHNSMIT.dat", before);

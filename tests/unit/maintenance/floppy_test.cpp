@@ -325,7 +325,7 @@ TEST_F(FloppyTest, SecondBackupOntoASmallDisketteHoldingTheFirst) {
     int full;  // the record after which the diskette is full, 0 for none
   } const cases[] = {
       {64 * 1024, 100, 0},
-      {64 * 1024, 200, 165},     // 65,536 - 165 x 393 = 691 bytes free, 1,084 after 164
+      {64 * 1024, 200, 165},      // 65,536 - 165 x 393 = 691 bytes free, 1,084 after 164
       {1024 * 1024, 3000, 2666},  // 838 bytes free, 1,231 after 2665
   };
   for (const Case& c : cases) {

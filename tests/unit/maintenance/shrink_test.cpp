@@ -111,8 +111,7 @@ TEST_F(ShrinkTest, DeletedRecordsAreDroppedAndTheRestKeepTheirOrder) {
     EXPECT_FALSE(watching.everMissing) << "the database file was never gone";
     const std::vector<std::string> expected = {line(" Do you want to dump deleted records? (Y/N) Y"),
                                                line("    Reading record      5"),
-                                               line(" Number of records deleted =    2"),
-                                               line(" Press any key...")};
+                                               line(" Number of records deleted =    2"), line(" Press any key...")};
     EXPECT_EQ(expected, window);
     const std::vector<std::string> newStatus = {
         "Number of records =    3",

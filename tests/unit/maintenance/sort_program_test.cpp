@@ -111,7 +111,7 @@ TEST_F(SortRunTest, WhichFileIsRun) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, bool>> files;  // name, executable
-    std::vector<std::string> failToStart;              // names that are no program here
+    std::vector<std::string> failToStart;             // names that are no program here
     std::vector<std::string> runs;
   } cases[] = {
       {"upper-case extension first", {{"PARVOSRT.EXE", true}, {"PARVOSRT.exe", true}}, {}, {"PARVOSRT.EXE"}},

@@ -96,7 +96,7 @@ TEST_F(CellPictureTest, ASmallTextIsCharactersOnItsRowTheGothicStaysPixels) {
     int columns, rows;
     int column, row;  // of the small text's first character
   } cases[] = {
-      {80, 25, 33, 17},   // 139 of 200 falls in row 17 of 25
+      {80, 25, 33, 17},  // 139 of 200 falls in row 17 of 25
       {100, 30, 43, 20},
       {70, 20, 28, 13},
   };

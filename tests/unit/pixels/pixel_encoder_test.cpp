@@ -57,8 +57,12 @@ std::pair<int, int> sixelRaster(const std::string& s) {
 
 TEST(PixelEncoder, PcSixelsHoldTheSixteenPcColoursAsRegisters) {
   std::vector<uint8_t> px = testPicture(64, 48, 3);
-  PixelRequest r{.mode = PixelMode::Sixel, .palette = platform::Palette::Pc16, .columns = 8, .rows = 3,
-                 .cellWidth = 8, .cellHeight = 16};
+  PixelRequest r{.mode = PixelMode::Sixel,
+                 .palette = platform::Palette::Pc16,
+                 .columns = 8,
+                 .rows = 3,
+                 .cellWidth = 8,
+                 .cellHeight = 16};
   std::string s = platform::encodePicture({.width = 64, .height = 48, .bytes = px.data()}, r);
   ASSERT_EQ(s.substr(0, 2), "\x1bP");
   EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
@@ -66,8 +70,8 @@ TEST(PixelEncoder, PcSixelsHoldTheSixteenPcColoursAsRegisters) {
   EXPECT_LE(regs.size(), 16u);
   for (const auto& [n, rgb] : regs) EXPECT_LT(n, 16);
   EXPECT_EQ(regs[0], "0;0;0");
-  EXPECT_EQ(regs[2], "0;67;0");     // green 0,170,0
-  EXPECT_EQ(regs[4], "67;0;0");     // red 170,0,0
+  EXPECT_EQ(regs[2], "0;67;0");       // green 0,170,0
+  EXPECT_EQ(regs[4], "67;0;0");       // red 170,0,0
   EXPECT_EQ(regs[14], "100;100;33");  // yellow 255,255,85
   EXPECT_EQ(sixelRaster(s), (std::pair<int, int>{64, 48}));
 }
@@ -82,11 +86,15 @@ TEST(PixelEncoder, SixelsFillTheCellsOrKeepTheShape) {
       {80, 24, 8, 16, false, 640, 384},  // stretched over the cells
       {80, 24, 8, 16, true, 512, 384},   // the height limits
       {80, 24, 10, 20, true, 640, 480},
-      {40, 60, 8, 16, true, 320, 240},   // the width limits
+      {40, 60, 8, 16, true, 320, 240},  // the width limits
   };
   for (const Case& c : cases) {
-    PixelRequest r{.mode = PixelMode::Sixel, .columns = c.columns, .rows = c.rows, .cellWidth = c.cellW,
-                   .cellHeight = c.cellH, .keepShape = c.keepShape};
+    PixelRequest r{.mode = PixelMode::Sixel,
+                   .columns = c.columns,
+                   .rows = c.rows,
+                   .cellWidth = c.cellW,
+                   .cellHeight = c.cellH,
+                   .keepShape = c.keepShape};
     std::string s = platform::encodePicture({.width = 64, .height = 48, .bytes = px.data()}, r);
     EXPECT_EQ(sixelRaster(s), (std::pair<int, int>{c.width, c.height})) << c.columns << "x" << c.rows;
     platform::PixelSize fit = platform::fittedSize(64, 48, r);
@@ -119,8 +127,8 @@ TEST(PixelEncoder, TheThreeFormatsGiveTheSameSixels) {
 TEST(PixelEncoder, SymbolsAreOneLineARowInTheTerminalsColours) {
   std::vector<uint8_t> px = testPicture(160, 100, 3);
   for (bool utf8 : {true, false}) {
-    PixelRequest r{.mode = PixelMode::Symbols, .columns = 20, .rows = 6, .cellWidth = 8, .cellHeight = 16,
-                   .utf8 = utf8};
+    PixelRequest r{
+        .mode = PixelMode::Symbols, .columns = 20, .rows = 6, .cellWidth = 8, .cellHeight = 16, .utf8 = utf8};
     std::string s = platform::encodePicture({.width = 160, .height = 100, .bytes = px.data()}, r);
     size_t lines = 1;
     for (char c : s) lines += c == '\n';
@@ -138,9 +146,12 @@ TEST(PixelEncoder, KittyAndChafaSixelsAndAnEmptyPicture) {
   platform::PixelPicture p{.width = 64, .height = 48, .format = PixelFormat::Rgba, .bytes = px.data()};
   std::string kitty = platform::encodePicture(p, {.mode = PixelMode::Kitty, .columns = 8, .rows = 3});
   EXPECT_EQ(kitty.substr(0, 3), "\x1b_G");
-  std::string sixels = platform::encodePicture(
-      p, {.mode = PixelMode::Sixel, .palette = platform::Palette::Truecolor, .columns = 8, .rows = 3,
-          .cellWidth = 8, .cellHeight = 16});
+  std::string sixels = platform::encodePicture(p, {.mode = PixelMode::Sixel,
+                                                   .palette = platform::Palette::Truecolor,
+                                                   .columns = 8,
+                                                   .rows = 3,
+                                                   .cellWidth = 8,
+                                                   .cellHeight = 16});
   EXPECT_NE(sixels.find("\x1bP"), std::string::npos);
   EXPECT_GE(sixelRegisters(sixels).size(), 4u);
   EXPECT_EQ(platform::encodePicture({}, {}), "");

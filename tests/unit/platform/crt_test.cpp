@@ -15,8 +15,7 @@ TEST(Crt, TextColorKeepsTheBackgroundAndBlinksAbove15) {
       {14, 0x1E},        // yellow
       {15 + 128, 0x9F},  // white, blinking
       {16, 0x90},        // above 15: its low four bits, blinking
-      {20, 0x94},
-      {127, 0x9F},
+      {20, 0x94},       {127, 0x9F},
   };
   for (const Case& c : cases) {
     crt::state().textAttr = 0x17;
@@ -64,7 +63,8 @@ TEST(Crt, RightAlignedTakesTheRoomAWideNumberNeeds) {
     crt::write("########");
     crt::gotoXY(2, 1);
     crt::write(c.value, c.width);
-    EXPECT_EQ(std::string("#") + c.text, m.text(1, 1, static_cast<int>(std::strlen(c.text)) + 1)) << "written at the cursor";
+    EXPECT_EQ(std::string("#") + c.text, m.text(1, 1, static_cast<int>(std::strlen(c.text)) + 1))
+        << "written at the cursor";
   }
 }
 

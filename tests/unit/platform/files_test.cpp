@@ -27,16 +27,10 @@ namespace {
 // Each test runs in a fresh empty folder made the working directory.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = replaceServices({});
-  }
-  void TearDown() override {
-    restoreServices(saved_);
-  }
+  void SetUp() override { saved_ = replaceServices({}); }
+  void TearDown() override { restoreServices(saved_); }
 
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  static void put(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
   static std::string get(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -68,8 +62,8 @@ constexpr int kSize = 4;
 
 struct ErrorCase {
   const char* what;
-  int err;            // errno the fault injector returns (0: no fault)
-  const char* only;   // the call that fails
+  int err;           // errno the fault injector returns (0: no fault)
+  const char* only;  // the call that fails
   std::function<void(FaultInjectingFileSystem&)> act;
   int code;
 };
@@ -77,7 +71,11 @@ struct ErrorCase {
 TEST_F(FilesTest, EveryFailureRaisesItsCode) {
   auto real = makePosixFileSystem();
   const std::string data = "AAAABBBB";
-  auto openData = [](RecordFile& f) { f.assign("DATA.DAT"); f.reset(); };
+  auto openData = [](RecordFile& f) {
+    f.assign("DATA.DAT");
+    f.reset();
+  };
+  // clang-format off
   const ErrorCase cases[] = {
       {"missing file", 0, "", [](auto&) { RecordFile f(kSize); f.assign("NONE.DAT"); f.reset(); }, 2},
       {"missing text file", 0, "", [](auto&) { TextFile t; t.assign("NONE.CNF"); t.reset(); }, 2},
@@ -125,6 +123,7 @@ TEST_F(FilesTest, EveryFailureRaisesItsCode) {
       {"rename onto an existing file", 0, "",
        [](auto&) { put("OTHER.DAT", "x"); RecordFile f(kSize); f.assign("DATA.DAT"); f.rename("OTHER.DAT"); }, 5},
   };
+  // clang-format on
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
     put("DATA.DAT", data);
@@ -142,7 +141,11 @@ TEST_F(FilesTest, EveryFailureRaisesItsCode) {
 }
 
 TEST_F(FilesTest, ErrnoMapping) {
-  struct { int err; bool writing; uint16_t code; } cases[] = {
+  struct {
+    int err;
+    bool writing;
+    uint16_t code;
+  } cases[] = {
       {ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4}, {EACCES, true, 5},
       {EPERM, false, 5},  {EBADF, true, 6},    {EROFS, true, 150}, {ENOSPC, true, 101},
       {EFBIG, true, 101}, {EDQUOT, true, 101}, {EIO, false, 100},  {EIO, true, 101},
@@ -238,8 +241,8 @@ TEST_F(FilesTest, AnAppendThatFailsPartWayIsCutBackToTheLastWholeRecord) {
   struct Case {
     const char* name;
     bool writeBehind;
-    int records;      // appended before the error
-    size_t written;   // bytes the failing write gets onto the disk
+    int records;             // appended before the error
+    size_t written;          // bytes the failing write gets onto the disk
     bool inOneCall = false;  // writeRecords
   } cases[] = {
       {"one record, 3 of its 4 bytes on the disk", false, 1, 3},
@@ -426,7 +429,11 @@ TEST_F(FilesTest, EraseAndRenameByAssignedName) {
   EXPECT_EQ(scratch.name(), "OVERVIEW.DAT");
   EXPECT_FALSE(fs::exists("SCATCH.DAT"));
   EXPECT_EQ(get("OVERVIEW.DAT"), "new");
-  EXPECT_EQ(codeOf([&] { db.erase(); db.erase(); }), 2);
+  EXPECT_EQ(codeOf([&] {
+              db.erase();
+              db.erase();
+            }),
+            2);
 }
 
 TEST_F(FilesTest, ReplaceTakesTheNameOverInOneStep) {
@@ -480,12 +487,13 @@ TEST_F(FilesTest, TextIntegersFollowTheConfigurationRules) {
   EXPECT_EQ(t.readInteger(), -7);  // the rest of the line skipped
   EXPECT_EQ(t.readInteger(), 3);
   EXPECT_EQ(t.readInteger(), 12);
-  EXPECT_EQ(t.readInteger(), 0);   // missing at the end
+  EXPECT_EQ(t.readInteger(), 0);  // missing at the end
   EXPECT_EQ(t.readInteger(), 0);
   t.close();
 }
 
 TEST_F(FilesTest, TextIntegerTokens) {
+  // clang-format off
   struct { const char* text; int32_t value; int code; } cases[] = {
       {"42", 42, 0},           {"-0", 0, 0},          {"$ff", 255, 0},
       {"-$1F", -31, 0},        {"$FFFFFFFF", -1, 0},  {"2147483647", 2147483647, 0},
@@ -497,6 +505,7 @@ TEST_F(FilesTest, TextIntegerTokens) {
       {"00000000000000000042", 42, 0}, {"-$0000000000000000001F", -31, 0}, {"0000000000000000", 0, 0},
       {"+0", 0, 0},            {"12345678901234567890x", 0, 106}, {"0000000000000x", 0, 106},
   };
+  // clang-format on
   for (auto c : cases) {
     SCOPED_TRACE(c.text);
     put("N.TXT", std::string(c.text) + "\r\n");
@@ -546,6 +555,7 @@ TEST_F(FilesTest, FileExistsOpensAndChangesNothing) {
 
 // ----------------------------------------------------- where errors come from
 
+// clang-format off
 TEST_F(FilesTest, ErrorPlaceIsTheCallersCall) {
   RecordFile f(kSize);
   f.assign("DATA.DAT");
@@ -628,6 +638,7 @@ class RenamedBeforeTheLock : public FileSystemWrapper {
   int times_;
   int locks_ = 0;
 };
+// clang-format on
 
 }  // namespace
 
@@ -690,8 +701,8 @@ TEST_F(FilesTest, InputsAndOutputsThatAreNoPlainFiles) {
   const struct {
     const char* name;
     bool device;
-  } kinds[] = {{"/dev/null", true}, {"fifo", true}, {"link-to-fifo", true}, {"plain.txt", false},
-               {"folder", false},   {"missing", false}};
+  } kinds[] = {{"/dev/null", true},  {"fifo", true},    {"link-to-fifo", true},
+               {"plain.txt", false}, {"folder", false}, {"missing", false}};
   for (const auto& k : kinds) EXPECT_EQ(k.device, isDeviceOrPipe(k.name)) << k.name;
 
   const std::unique_ptr<FileSystem> owned = makePosixFileSystem();

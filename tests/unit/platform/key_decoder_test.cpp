@@ -37,6 +37,7 @@ TEST_P(Sequences, GiveDosKeys) {
   EXPECT_EQ(decode(c.bytes), c.keys) << c.terminal;
 }
 
+// clang-format off
 const Case kCases[] = {
     // xterm, normal cursor mode
     {"xterm up", "\x1b[A", ext(72)},
@@ -129,6 +130,7 @@ const Case kCases[] = {
     {"stray continuation dropped", "\x80\xbf" "a", {'a'}},
     {"overlong utf-8 dropped", "\xc0\xa9" "a", {'a'}},
 };
+// clang-format on
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
   std::string name;
@@ -159,7 +161,9 @@ TEST(KeyDecoder, EscapeBeforeAPendingEscapeWaitsWithIt) {
   EXPECT_EQ(d.available(), 2u);
   EXPECT_EQ(d.take(), 27);
   EXPECT_EQ(d.take(), 27);
-  EXPECT_EQ(decode("\x1b\x1b" "x"), (std::vector<int>{27, 27, 'x'}));
+  EXPECT_EQ(decode("\x1b\x1b"
+                   "x"),
+            (std::vector<int>{27, 27, 'x'}));
   EXPECT_EQ(decode("\x1b\x1b\x1b", true), (std::vector<int>{27, 27, 27}));
   EXPECT_EQ(decode("\x1b\x1b[99~"), (std::vector<int>{27}));  // before a sequence that means nothing
   EXPECT_EQ(decode("\x1b\x1b[1;", true), (std::vector<int>{27}));
@@ -219,8 +223,8 @@ TEST(SequenceParameters, ParsedOnceIntoNumbers) {
       {";5", 2, {-1, 5}},
       {"1;", 2, {1, -1}},
       {"<0;12;5", 3, {-1, 12, 5}},  // a mouse report: the first has no leading digit
-      {"2 ", 1, {2}},                // an intermediate byte ends the number
-      {"1001;3", 2, {-1, 3}},        // above 1000: none
+      {"2 ", 1, {2}},               // an intermediate byte ends the number
+      {"1001;3", 2, {-1, 3}},       // above 1000: none
       {"1000", 1, {1000}},
       {"1;2;3;4;5", 5, {1, 2, 3, 4, -1}},  // the fifth is counted, not kept
   };
@@ -270,9 +274,15 @@ TEST(KeyDecoder, BracketedPasteIsOneText) {
       {"a line", bracketed("Cedar Ridge"), "Cedar Ridge"},
       {"a line and its end", bracketed("Cedar Ridge\r\n"), "Cedar Ridge"},
       {"lines and a tab", bracketed("one\r\ntwo\nthree\tfour"), "one two three four"},
-      {"control keys", bracketed("a\x1b[Ab\x03" "c"), "a[Abc"},
+      {"control keys",
+       bracketed("a\x1b[Ab\x03"
+                 "c"),
+       "a[Abc"},
       {"UTF-8", bracketed("caf\xc3\xa9 \xc2\xbd"), "caf\x82 \xab"},
-      {"broken UTF-8", bracketed("a\xc3" "b"), "ab"},
+      {"broken UTF-8",
+       bracketed("a\xc3"
+                 "b"),
+       "ab"},
   };
   for (const auto& c : cases) {
     KeyDecoder d;

@@ -69,12 +69,8 @@ class WatchedFiles : public FileSystemWrapper {
 
 class RecordBufferTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = replaceServices({.files = &files});
-  }
-  void TearDown() override {
-    restoreServices(saved_);
-  }
+  void SetUp() override { saved_ = replaceServices({.files = &files}); }
+  void TearDown() override { restoreServices(saved_); }
   static void writeRecords(int count) {
     std::ofstream out("DATA.DAT", std::ios::binary);
     for (int i = 0; i < count; ++i) out << recordOf(i);

@@ -31,7 +31,9 @@ class ServicesTest : public ::testing::Test {
     unsetenv("PARVELLA_DRIVE_B");
     unsetenv("PARVELLA_SORT_MEMORY");
   }
-  static void put(const fs::path& name, size_t bytes) { std::ofstream(name, std::ios::binary) << std::string(bytes, 'x'); }
+  static void put(const fs::path& name, size_t bytes) {
+    std::ofstream(name, std::ios::binary) << std::string(bytes, 'x');
+  }
 
   HeadlessMachine m;
   testsupport::WorkingFolder work_{"parvella-services"};
@@ -100,9 +102,18 @@ TEST(ByteCount, DigitsWithAnOptionalBinaryUnit) {
     std::optional<uint64_t> bytes;
   };
   const Case cases[] = {
-      {"0", 0},           {"1457664", 1457664},   {"1440K", 1474560},     {"1440k", 1474560},
-      {"2M", 2097152},    {"1G", 1073741824},     {"", std::nullopt},     {"K", std::nullopt},
-      {"12KB", std::nullopt}, {"-5", std::nullopt}, {" 5", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"0", 0},
+      {"1457664", 1457664},
+      {"1440K", 1474560},
+      {"1440k", 1474560},
+      {"2M", 2097152},
+      {"1G", 1073741824},
+      {"", std::nullopt},
+      {"K", std::nullopt},
+      {"12KB", std::nullopt},
+      {"-5", std::nullopt},
+      {" 5", std::nullopt},
+      {"99999999999999999999", std::nullopt},
       {"17179869184G", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(c.bytes, parseByteCount(c.text)) << c.text;
@@ -286,7 +297,8 @@ TEST_F(ServicesTest, TheChildProcessTwinPlaysTheProgramWithTheTerminalHandedOver
 // The signals the program ignores on the terminal are not ignored in the
 // programs it runs: a child that sends itself SIGPIPE ends by it.
 TEST(RealChildProcesses, RunWithoutTheSignalsThisProgramIgnores) {
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &saved);
   int exitStatus = -1;

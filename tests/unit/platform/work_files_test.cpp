@@ -45,9 +45,7 @@ class WorkFilesTest : public ::testing::Test {
     fs::current_path(home_);
   }
 
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  static void put(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
   static std::string get(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -78,21 +76,24 @@ std::optional<int> codeOf(const std::function<void()>& call) {
 // outside stays as it was, and the new file is a plain one.
 TEST_F(WorkFilesTest, AWorkFileIsCreatedAnewNeverThroughALinkUnderItsName) {
   const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> ways = {
-      {"record file", [](const std::string& name) {
+      {"record file",
+       [](const std::string& name) {
          RecordFile f(3);
          f.assign(name);
          f.rewrite();
          f.write("new");
          f.close();
        }},
-      {"text file", [](const std::string& name) {
+      {"text file",
+       [](const std::string& name) {
          TextFile f;
          f.assign(name);
          f.rewrite();
          f.writeText("new");
          f.close();
        }},
-      {"file system", [](const std::string& name) {
+      {"file system",
+       [](const std::string& name) {
          int h = -1;
          ASSERT_EQ(fileSystem().open(name, FileSystem::Mode::Create, h), 0);
          ASSERT_EQ(fileSystem().write(h, "new", 3), 0);
@@ -308,7 +309,8 @@ TEST_F(WorkFilesTest, AnUnfinishedWorkFileIsRemovedWhateverEndsTheTask) {
 // Fails every call named `what` with `err`, passing the rest.
 class Failing : public FileSystemWrapper {
  public:
-  Failing(FileSystem& target, std::string what, int err) : FileSystemWrapper(target), what_(std::move(what)), err_(err) {}
+  Failing(FileSystem& target, std::string what, int err)
+      : FileSystemWrapper(target), what_(std::move(what)), err_(err) {}
   int write(int h, const void* b, size_t n) override { return what_ == "write" ? err_ : target().write(h, b, n); }
   int sync(int h) override { return what_ == "sync" ? err_ : target().sync(h); }
   int rename(const std::string& a, const std::string& b) override {

@@ -125,7 +125,9 @@ TEST_F(ModuleRecoveryTest, AFileThatAnotherCopyHasOpenIsRefused) {
   } cases[] = {
       {"OVERVIEW.DAT", 393, {kEnter}, " OVERVIEW.DAT is open in another copy of the program."},
       {"COURSE.DAT", 249, {kDown, kEnter}, " COURSE.DAT is open in another copy of the program."},
-      {"JOHNSMIT.dat", 15, {kDown, kDown, kEnter, 'J', 'O', 'H', 'N', ' ', 'S', 'M', 'I', 'T', 'H', kEnter},
+      {"JOHNSMIT.dat",
+       15,
+       {kDown, kDown, kEnter, 'J', 'O', 'H', 'N', ' ', 'S', 'M', 'I', 'T', 'H', kEnter},
        " JOHNSMIT.dat is open in another copy of the program."},
   };
   for (const auto& c : cases) {

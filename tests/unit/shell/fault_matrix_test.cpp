@@ -35,7 +35,8 @@
 
 namespace {
 
-constexpr int kF3 = 0x100 + 61, kF6 = 0x100 + 64, kF7 = 0x100 + 65, kF8 = 0x100 + 66, kF9 = 0x100 + 67, kDown = 0x100 + 80;
+constexpr int kF3 = 0x100 + 61, kF6 = 0x100 + 64, kF7 = 0x100 + 65, kF8 = 0x100 + 66, kF9 = 0x100 + 67,
+              kDown = 0x100 + 80;
 constexpr int kEnter = 13, kEsc = 27;
 
 // Names each call it passes on by what it does and the file it concerns,
@@ -160,11 +161,11 @@ std::string directories(std::initializer_list<const char*> names) {
 struct Task {
   const char* name;
   std::map<std::string, std::string> files;  // on the disk before; these must stay whole
-  std::vector<int> before;                    // keys from the main menu to the task's start
-  std::vector<int> keys;                      // the task itself, ending in its module's menu
-  int module;                                 // the module it runs in
-  const char* moduleTitle;                    // at (5, 5) of the module's screen
-  bool colourDialog = false;                  // the task itself opens the colour dialog
+  std::vector<int> before;                   // keys from the main menu to the task's start
+  std::vector<int> keys;                     // the task itself, ending in its module's menu
+  int module;                                // the module it runs in
+  const char* moduleTitle;                   // at (5, 5) of the module's screen
+  bool colourDialog = false;                 // the task itself opens the colour dialog
   // Where the module's first screen shows its title, and the keys from
   // there to its menu, where they are not the same.
   int titleColumn = 5, titleRow = 5;
@@ -208,6 +209,7 @@ std::string fullRingPlayerFile() {
 }
 
 const std::vector<Task>& tasks() {
+  // clang-format off
   static const std::vector<Task> rows = {
       {"opening a module", {{"PARVELLA.CNF", colorFile("Main Menu")}, {"OVERVIEW.DAT", overviews({"A", "B"})}},
        {}, {kEnter}, 1, kOverviewTitle},
@@ -248,6 +250,7 @@ const std::vector<Task>& tasks() {
                                            {"diskA/OVERVIEW.DAT", overviews({"C"})}, {"diskB/OVERVIEW.DAT", overviews({"D"})}},
        {kEnter}, {kF7, 'f', 'n', 'y', 'a', ' ', ' ', kEsc, 'n'}, 1, kOverviewTitle, false, 5, 5, {}, 6, kWorkFiles},
   };
+  // clang-format on
   return rows;
 }
 
@@ -325,9 +328,9 @@ class FaultMatrixTest : public HeadlessTest {
       out.code = std::stoi(at(22, 12, 5));
       type(kEnter);
       m.pause([this, &task, &out] {
-        out.restarted = mainState().currentModule == task.module &&
-                        at(task.titleColumn, task.titleRow, static_cast<int>(strlen(task.moduleTitle))) ==
-                            task.moduleTitle;
+        out.restarted =
+            mainState().currentModule == task.module &&
+            at(task.titleColumn, task.titleRow, static_cast<int>(strlen(task.moduleTitle))) == task.moduleTitle;
         typeAll(task.toMenu);
         leave();
       });
@@ -372,8 +375,8 @@ class FaultMatrixTest : public HeadlessTest {
   // The task from a fresh start on its files, with file call `failAt` of
   // the task (0: none) failing with err.
   // `plant` runs once the task's files are on the disk.
-  Outcome run(const Task& task, int failAt, int err, size_t partialWrite = 0,
-              const std::function<void()>& plant = [] {}) {
+  Outcome run(
+      const Task& task, int failAt, int err, size_t partialWrite = 0, const std::function<void()>& plant = [] {}) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     std::filesystem::create_directory("diskA");
     std::filesystem::create_directory("diskB");
@@ -433,7 +436,8 @@ TEST_F(FaultMatrixTest, EveryCallOfEveryTaskFailedInTurn) {
     ASSERT_GT(clean.calls, 0);
     const auto whole = filesNow(task);  // as the task leaves them
     std::map<std::string, std::optional<std::string>> old;
-    for (const auto& [name, bytes] : whole) old[name] = task.files.count(name) ? std::optional(task.files.at(name)) : std::nullopt;
+    for (const auto& [name, bytes] : whole)
+      old[name] = task.files.count(name) ? std::optional(task.files.at(name)) : std::nullopt;
 
     int reports = 0;
     for (int call = 1; call <= clean.calls; ++call) {
@@ -498,8 +502,9 @@ class LinkedFilesTest : public FaultMatrixTest {
 // file outside stays as it was, and the task leaves its files as it does
 // without the link.
 TEST_F(LinkedFilesTest, NoTaskWritesThroughALinkUnderAWorkName) {
-  const char* const workNames[] = {"PARVELLA.$$$", "SCATCH.DAT", "CRATCH.DAT", "OVERVIEW.$$$", "COURSE.$$$",
-                                   "ANNAANNA.$$$", "sort.dat", "diskA/OVERVIEW.$$$", "diskB/OVERVIEW.$$$"};
+  const char* const workNames[] = {"PARVELLA.$$$", "SCATCH.DAT",         "CRATCH.DAT",
+                                   "OVERVIEW.$$$", "COURSE.$$$",         "ANNAANNA.$$$",
+                                   "sort.dat",     "diskA/OVERVIEW.$$$", "diskB/OVERVIEW.$$$"};
   const std::string victim = outside + "/VICTIM";
   for (const Task& task : tasks()) {
     SCOPED_TRACE(task.name);

@@ -67,7 +67,9 @@ TEST_F(FirstStartTest, ElevenEntersWriteTheDefaultsAndTheMainMenuFollows) {
 }
 
 TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
-  writeBytes("PARVELLA.CNF", "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
+  writeBytes(
+      "PARVELLA.CNF",
+      "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n14\r\n3\r\n4\r\n11\r\n15\r\n2\r\n1\r\n");
   loadDefaults();
   runUntilIdle();
   EXPECT_EQ("Main Menu", at(34, 3, 9));
@@ -79,9 +81,9 @@ TEST_F(FirstStartTest, AModuleTitleInTheFileStillGivesMainMenu) {
 // program as a missing one does, where it used to end every start with
 // error 106 or show black on black.
 TEST_F(FirstStartTest, ADamagedColourFileStartsWithTheDialog) {
-  for (const std::string& damaged : {std::string("Main Menu\r\n15\r\n1\r\n123456789012\r\n"),
-                                     "Main Menu\r\n" + std::string(8, '\0') + "\r\n", std::string(),
-                                     std::string("Main Menu\r\n15\r\n1\r\n")}) {
+  for (const std::string& damaged :
+       {std::string("Main Menu\r\n15\r\n1\r\n123456789012\r\n"), "Main Menu\r\n" + std::string(8, '\0') + "\r\n",
+        std::string(), std::string("Main Menu\r\n15\r\n1\r\n")}) {
     SCOPED_TRACE(damaged.size());
     writeBytes("PARVELLA.CNF", damaged);
     m.pause([&] { EXPECT_EQ(" Changing the Colors", at(2, 6, 20)); });

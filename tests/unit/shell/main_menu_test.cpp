@@ -77,7 +77,9 @@ TEST_F(MainMenuTest, EscThenNoKeepsTheMenu) {
 }
 
 TEST_F(MainMenuTest, EscWithAKeyWaitingIsIgnored) {
-  m.typeAhead("\x1b" "x");
+  m.typeAhead(
+      "\x1b"
+      "x");
   runUntilIdle();
   EXPECT_FALSE(mainState().leaveRequested);
   EXPECT_EQ(0, m.bells());

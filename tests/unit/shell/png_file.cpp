@@ -19,7 +19,8 @@ bool writePng(const platform::Framebuffer& picture, const std::string& path) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = {platform::kPcPalette[i].r, platform::kPcPalette[i].g, platform::kPcPalette[i].b};
+  for (int i = 0; i < 16; ++i)
+    palette[i] = {platform::kPcPalette[i].r, platform::kPcPalette[i].g, platform::kPcPalette[i].b};
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y)

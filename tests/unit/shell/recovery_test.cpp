@@ -31,9 +31,15 @@ TEST(ErrorMessages, TableAndUndefined) {
   struct Case {
     uint16_t code;
     const char* text;
-  } cases[] = {{2, "File not found"},        {5, "File access denied"},   {100, "Disk read error"},
-               {101, "Disk write error"},    {106, "Invalid numeric format"}, {152, "Drive not ready"},
-               {206, "Floating pint underflow"}, {0, "Undefined error"},  {104, "Undefined error"},
+  } cases[] = {{2, "File not found"},
+               {5, "File access denied"},
+               {100, "Disk read error"},
+               {101, "Disk write error"},
+               {106, "Invalid numeric format"},
+               {152, "Drive not ready"},
+               {206, "Floating pint underflow"},
+               {0, "Undefined error"},
+               {104, "Undefined error"},
                {999, "Undefined error"}};
   for (const Case& c : cases) EXPECT_EQ(c.text, platform::errorMessage(c.code)) << c.code;
 }
@@ -46,17 +52,17 @@ TEST_F(RecoveryTest, ErrorInAModuleIsReportedThenTheModuleStartsAgain) {
   };
   m.key(13);  // enter the overview module
   m.pause([&] {
-  // The red report window, waiting at " Press ENTER: ".
-  EXPECT_EQ(0xD5, m.charAt(10, 8));
-  EXPECT_EQ(0x4F, attr(10, 8));
-  EXPECT_EQ(" A problem has developed.", at(11, 9, 25));
-  EXPECT_EQ(" Address = ", at(11, 10, 11));
-  EXPECT_EQ(':', m.charAt(26, 10));
-  EXPECT_EQ(" Drive not ready.", at(11, 11, 17));
-  EXPECT_EQ(" Code    = 152", at(11, 12, 14));
-  EXPECT_EQ(std::string(59, ' '), at(11, 13, 59));
-  EXPECT_EQ(" Press ENTER: ", at(11, 14, 14));
-  EXPECT_EQ(1, m.bells());
+    // The red report window, waiting at " Press ENTER: ".
+    EXPECT_EQ(0xD5, m.charAt(10, 8));
+    EXPECT_EQ(0x4F, attr(10, 8));
+    EXPECT_EQ(" A problem has developed.", at(11, 9, 25));
+    EXPECT_EQ(" Address = ", at(11, 10, 11));
+    EXPECT_EQ(':', m.charAt(26, 10));
+    EXPECT_EQ(" Drive not ready.", at(11, 11, 17));
+    EXPECT_EQ(" Code    = 152", at(11, 12, 14));
+    EXPECT_EQ(std::string(59, ' '), at(11, 13, 59));
+    EXPECT_EQ(" Press ENTER: ", at(11, 14, 14));
+    EXPECT_EQ(1, m.bells());
   });
   m.keys("ab");
   m.key(13);
@@ -195,7 +201,7 @@ TEST_F(RecoveryTest, AModuleThatReachedItsMenuIsRestartedEveryTime) {
     selectMenuItem(menu, selection, leave);  // the module's menu, then its work fails
     platform::raiseRunTimeError(101);
   };
-  m.key(13);                                  // enter the module
+  m.key(13);                                   // enter the module
   for (int i = 0; i < 3; ++i) m.keys("\r\r");  // Enter in its menu, Enter at the report
   runUntilIdle();
   EXPECT_EQ(4, runs);

@@ -47,7 +47,7 @@ struct DriverCase {
 };
 
 const DriverCase kDrivers[] = {
-    {"cga", platform::GraphicsKind::Cells, 640, 200, {49, 73, 139, 187}, {30, 7}},   // sizes 4 and 4
+    {"cga", platform::GraphicsKind::Cells, 640, 200, {49, 73, 139, 187}, {30, 7}},      // sizes 4 and 4
     {"vga", platform::GraphicsKind::Pixels, 640, 480, {119, 159, 335, 459}, {38, 11}},  // sizes 5 and 6
 };
 
@@ -95,7 +95,7 @@ TEST_P(TitleScreenTest, DrawsFrameAndCentredTextsThenBlanksOnAKey) {
     Box ink = i == 1 ? inkOf(p, 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1, gothic.left, gothic.right)
                      : inkOf(p, i == 3 ? 4 : 2, c.y[i] - h / 2 - 2, c.y[i] + h / 2 + 1);
     ASSERT_FALSE(ink.empty()) << i;
-    const int top = c.y[i] - h / 2;  // in whole pixels
+    const int top = c.y[i] - h / 2;     // in whole pixels
     EXPECT_NEAR(ink.top, top, 1) << i;  // a lower-case ascender may stand a pixel higher
     EXPECT_GE(ink.bottom, c.y[i] + h / 2 - 1) << i;
     EXPECT_NEAR((ink.left + ink.right) / 2.0, 319, 2.5) << i;

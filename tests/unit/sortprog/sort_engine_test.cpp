@@ -99,7 +99,8 @@ std::vector<uint32_t> keysInOrder(const std::string& order, int n) {
     if (order == "ascending") keys.push_back(u);
     if (order == "descending") keys.push_back(static_cast<uint32_t>(n) - u);
     if (order == "equal") keys.push_back(7);
-    if (order == "random") keys.push_back(static_cast<uint32_t>(random() % static_cast<uint32_t>(n / 3 + 1)));  // duplicates
+    if (order == "random")
+      keys.push_back(static_cast<uint32_t>(random() % static_cast<uint32_t>(n / 3 + 1)));  // duplicates
     if (order == "organ pipe") keys.push_back(u < static_cast<uint32_t>(n / 2) ? u : static_cast<uint32_t>(n) - u);
   }
   return keys;
@@ -125,7 +126,7 @@ TEST(SortSizing, FormulasOverBudgets) {
       {40, 2000 + 80 + 60 * 128, 3, 20, 2560, 64},  // 20 blocks: not lowered
       {40, 2000 + 80 + 63 * 128, 3, 20, 2560, 64},  // 21 blocks, lowered to 20
       {393, 2000 + 786 + 128 * 3 - 1, 3, 0, 0, 0},  // no whole block per page
-      {393, 1000, 3, 0, 0, 0},                       // less than the fixed part
+      {393, 1000, 3, 0, 0, 0},                      // less than the fixed part
       {393, platform::kDefaultSortMemory, 245, 508, 65'024, 165},
       {249, platform::kDefaultSortMemory, 245, 508, 65'024, 261},
       {393, int64_t{1} << 40, kSortSlotRoom, 508, 65'024, 165},  // capped at the slot table
@@ -265,7 +266,11 @@ TEST_F(SortEngineTest, SortedByReferenceAsIfMoved) {
           SCOPED_TRACE(std::to_string(budget) + " " + order + " " + std::to_string(n) + (key ? "" : " no key"));
           out.clear();
           ASSERT_EQ(kSortDone, runSort(
-                                   kItem, [&] { for (const Item& i : items) submitItem(i.data()); }, keyLess,
+                                   kItem,
+                                   [&] {
+                                     for (const Item& i : items) submitItem(i.data());
+                                   },
+                                   keyLess,
                                    [&] {
                                      while (!outputFinished()) {
                                        Item item(kItem);
@@ -307,7 +312,8 @@ TEST_F(SortEngineTest, WorkFileCreatedAtTheFirstItemBeyondTheSlots) {
 TEST_F(SortEngineTest, IllegalItemSizeCallsNothing) {
   for (int size : {0, 1, -5}) {
     bool called = false;
-    SortResult r = runSort(size, [&] { called = true; }, keyLess, [&] { called = true; });
+    SortResult r = runSort(
+        size, [&] { called = true; }, keyLess, [&] { called = true; });
     EXPECT_EQ(kSortBadItemSize, r) << size;
     EXPECT_FALSE(called) << size;
   }
@@ -316,7 +322,8 @@ TEST_F(SortEngineTest, IllegalItemSizeCallsNothing) {
 TEST_F(SortEngineTest, BudgetTooSmallForOneItemCallsNothing) {
   services.setSortMemoryBudget(2000 + 2 * 393 + 3 * 128);  // 3 pages of one block: 128 bytes hold no 393-byte item
   bool called = false;
-  EXPECT_EQ(kSortNoMemory, runSort(393, [&] { called = true; }, keyLess, [&] { called = true; }));
+  EXPECT_EQ(kSortNoMemory, runSort(
+                               393, [&] { called = true; }, keyLess, [&] { called = true; }));
   EXPECT_FALSE(called);
 }
 
@@ -389,8 +396,11 @@ TEST_F(SortEngineTest, ErrorDuringOutputEndsTheOutput) {
   faulty.failCall(0, 0, "read");  // only counts the reads
   int reads = 0;
   runSort(
-      kSmallItem, [&] { for (const Item& i : items) submitItem(i.data()); }, keyLess,
-      [&] { reads = faulty.calls(); });
+      kSmallItem,
+      [&] {
+        for (const Item& i : items) submitItem(i.data());
+      },
+      keyLess, [&] { reads = faulty.calls(); });
   ASSERT_GT(reads, 3);
   // The same run again, failing the third read of the output.
   faulty.failCall(reads + 3, EIO, "read");

@@ -27,8 +27,8 @@ constexpr size_t kSerialAt = 60;  // past the course name in both layouts
 
 // Names with many repeats and near-repeats: case, a trailing blank, a prefix,
 // the deleted record's single blank.
-const char* const kNames[] = {"Pine Valley", "pine valley", "Pine Valley ", "Pine", "Oakmont", "OAKMONT",
-                              " ",           "Augusta",     "Augusta National", "St Andrews", "", "Zeta"};
+const char* const kNames[] = {"Pine Valley", "pine valley", "Pine Valley ",     "Pine",       "Oakmont", "OAKMONT",
+                              " ",           "Augusta",     "Augusta National", "St Andrews", "",        "Zeta"};
 
 std::string database(int records, int size, uint32_t seed) {
   std::mt19937 random(seed);
@@ -49,7 +49,8 @@ std::string serials(const std::string& bytes, int size) {
   std::ostringstream out;
   for (size_t at = 0; at + static_cast<size_t>(size) <= bytes.size(); at += static_cast<size_t>(size)) {
     uint32_t n = 0;
-    for (int k = 0; k < 4; ++k) n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + kSerialAt + static_cast<size_t>(k)])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+      n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + kSerialAt + static_cast<size_t>(k)])) << (8 * k);
     out << ' ' << n;
   }
   return out.str();

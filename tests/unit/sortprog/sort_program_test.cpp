@@ -42,10 +42,7 @@ std::string join(const std::vector<std::string>& records) {
 
 class SortProgramTest : public ::testing::Test {
  protected:
-
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  static void put(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
   static std::string get(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -148,10 +145,10 @@ TEST_F(SortProgramTest, NameLengthByteBeyondTheCapacityComparesFiftyCharacters) 
 // key no greater, and equal names (after the capacity) have equal keys.
 TEST(CourseNameKey, OrdersAsTheComparisonDoes) {
   std::vector<std::string> records;
-  for (const std::string& name : {std::string(""), std::string(" "), std::string("a"), std::string("a\0", 2),
-                                  std::string("a\0b", 3), std::string("ab"), std::string("abcdefgh"),
-                                  std::string("abcdefgh "), std::string("abcdefghi"), std::string("abcdefgi"),
-                                  std::string("\xFF"), std::string("Abc"), std::string(60, 'z')})
+  for (const std::string& name :
+       {std::string(""), std::string(" "), std::string("a"), std::string("a\0", 2), std::string("a\0b", 3),
+        std::string("ab"), std::string("abcdefgh"), std::string("abcdefgh "), std::string("abcdefghi"),
+        std::string("abcdefgi"), std::string("\xFF"), std::string("Abc"), std::string(60, 'z')})
     records.push_back(record(name.substr(0, 50), 393));
   records.push_back(record(std::string(50, 'z'), 393));
   records.back()[0] = static_cast<char>(200);  // damaged: only 50 characters count
@@ -202,7 +199,8 @@ TEST_F(SortProgramTest, MoreRecordsThanADatabaseHoldsAreRefused) {
       put("COURSE.DAT", record("ZZ", 249) + record("AA", 249));
       fs::resize_file("COURSE.DAT", static_cast<uintmax_t>(c.records) * 249);
     } else {
-      for (int64_t k = 0; k < c.records; ++k) all += record("C" + std::to_string(c.records - k), 249, static_cast<int>(k));
+      for (int64_t k = 0; k < c.records; ++k)
+        all += record("C" + std::to_string(c.records - k), 249, static_cast<int>(k));
       put("COURSE.DAT", all);
     }
     const auto before = fs::last_write_time("COURSE.DAT");
@@ -511,7 +509,9 @@ struct RemovalLog : platform::FileSystemWrapper {
   int replace(const std::string& f, const std::string& t) override { return note(false, target().replace(f, t)); }
   int freeSpace(const std::string& f, uint64_t& b) override { return note(false, target().freeSpace(f, b)); }
   int lock(int h) override { return note(false, target().lock(h)); }
-  int isNamedBy(int h, const std::string& n, bool& named) override { return note(false, target().isNamedBy(h, n, named)); }
+  int isNamedBy(int h, const std::string& n, bool& named) override {
+    return note(false, target().isNamedBy(h, n, named));
+  }
 };
 
 // The sort's rewrite in the fault matrix: every file call of a run that pages

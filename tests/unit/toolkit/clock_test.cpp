@@ -1,11 +1,10 @@
-#include "headless_fixture.h"
 #include "toolkit/clock.h"
+#include "headless_fixture.h"
 #include "toolkit/screen.h"
 
 class ClockTest : public HeadlessTest {
  protected:
-  explicit ClockTest(platform::ColorCapability display = platform::ColorCapability::Color)
-      : HeadlessTest(display) {}
+  explicit ClockTest(platform::ColorCapability display = platform::ColorCapability::Color) : HeadlessTest(display) {}
   void SetUp() override {
     HeadlessTest::SetUp();
     colors.titleText = 10;
@@ -24,7 +23,7 @@ TEST_F(ClockTest, TimeTexts) {
     int h, mi, s;
     const char* time;
     const char* amPm;
-  } cases[] = {{0, 5, 9, "12:05:09", " AM"},  {12, 0, 0, "12:00:00", " PM"}, {13, 7, 0, "01:07:00", " PM"},
+  } cases[] = {{0, 5, 9, "12:05:09", " AM"},    {12, 0, 0, "12:00:00", " PM"}, {13, 7, 0, "01:07:00", " PM"},
                {11, 59, 59, "11:59:59", " AM"}, {23, 0, 1, "11:00:01", " PM"}, {3, 4, 5, "03:04:05", " AM"}};
   for (const Case& c : cases) {
     m.setNow({1991, 12, 20, c.h, c.mi, c.s, 0});
@@ -61,7 +60,7 @@ TEST_F(ClockTest, WaitForKeyKeepsTheClockAndSleeps) {
   m.keyAt(2500, 'x');
   waitForKey();
   EXPECT_EQ("12/20/91. - 03:04:07 PM", at(51, 5, 23));  // redrawn as the seconds passed
-  EXPECT_TRUE(crt::keyPressed());                          // waiting, not read
+  EXPECT_TRUE(crt::keyPressed());                       // waiting, not read
   EXPECT_EQ('x', crt::readKey());
   EXPECT_LE(m.presents(), 4);  // one present per second waited, not a spin
 }

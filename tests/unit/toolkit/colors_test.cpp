@@ -103,9 +103,12 @@ TEST_F(ColorSchemeTest, LoadingReadsLinesAsTheRuntimeDoes) {
        longTitle + "XYZ 99\r\n7\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n",
        longTitle,
        {7, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
-      {"blank lines after the last number", std::string(kDefaultFile) + "\r\n  \r\n", "Main Menu",
+      {"blank lines after the last number",
+       std::string(kDefaultFile) + "\r\n  \r\n",
+       "Main Menu",
        {15, 1, 15, 11, 4, 15, 1, 10, 1, 4, 11, 15, 2, 1}},
-      {"an empty line is skipped", "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n",
+      {"an empty line is skipped",
+       "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n",
        "X",
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
       {"words after a number, LF ends and out-of-range values",
@@ -139,7 +142,9 @@ TEST_F(ColorSchemeTest, AFileThatHoldsNoColoursIsTakenAsMissing) {
       {"a number too large for an integer", "99999999999"},
       {"one above 32 bits", "4294967296"},
       {"NUL bytes", std::string(40, '\0')},
-      {"a NUL inside a number", std::string("1\0" "2", 3)},
+      {"a NUL inside a number", std::string("1\0"
+                                            "2",
+                                            3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,8 +166,10 @@ TEST_F(ColorSchemeTest, AFileThatEndsEarlyIsTakenAsMissing) {
       {"three numbers, no last line end", "Handicap For: JOHN SMITH\r\n3\r\n5\r\n9"},
       {"thirteen numbers", thirteen},
       {"thirteen numbers and blank lines", thirteen + "\r\n   \r\n\r\n"},
-      {"an empty line moving the last number up", "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n"},
-      {"a Ctrl-Z ending the text early", thirteen + "\x1a" "1\r\n"},
+      {"an empty line moving the last number up",
+       "X\r\n1\r\n\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n"},
+      {"a Ctrl-Z ending the text early", thirteen + "\x1a"
+                                                    "1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +188,9 @@ TEST_F(ColorSchemeTest, SavedBytesReadBackTheSame) {
   colors.reservedValue = -32768;
   colors.pattern = -1;
   saveColorScheme();
-  EXPECT_EQ("Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n-1\r\n15\r\n2\r\n-32768\r\n",
-            fileBytes("PARVELLA.CNF"));
+  EXPECT_EQ(
+      "Handicap For: JOHN SMITH\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n0\r\n7\r\n4\r\n-1\r\n15\r\n2\r\n-32768\r\n",
+      fileBytes("PARVELLA.CNF"));
   const ColorScheme saved = colors;
   colors = ColorScheme{};
   loadColorScheme();
@@ -297,9 +305,16 @@ TEST_F(ColorSchemeTest, LabelsAreWrittenInTheirSlotsColours) {
 }
 
 TEST_F(ColorSchemeTest, LabelSetAndFieldLengthComeFromTheScreen) {
-  const ColorDialogLabels sideBySide = {"Title text color ", "Title background color ", "Left text ", "Left keys ",
-                                        "Left back ", "Right text ", "Right back ", "Slide Bar color ",
-                                        "Pattern Color ", "Help window foreground color ",
+  const ColorDialogLabels sideBySide = {"Title text color ",
+                                        "Title background color ",
+                                        "Left text ",
+                                        "Left keys ",
+                                        "Left back ",
+                                        "Right text ",
+                                        "Right back ",
+                                        "Slide Bar color ",
+                                        "Pattern Color ",
+                                        "Help window foreground color ",
                                         "Help window background color "};
   struct Case {
     const ColorDialogLabels* labels;

@@ -33,7 +33,7 @@ TEST_F(DiskFreeTest, ALetterAsksItsOwnDrive) {
   const Case cases[] = {
       {'A', 1456664}, {'a', 1456664}, {'C', 20000}, {'c', 20000},
       {' ', 5000},    {'D', 5000},    {'x', 5000},  // any other character: the current drive
-      {'B', 0},  // a drive that is not there
+      {'B', 0},                                     // a drive that is not there
   };
   for (const Case& c : cases) EXPECT_EQ(c.bytes, diskFree(c.letter)) << c.letter;
 }

@@ -27,10 +27,10 @@ class FieldMachine : public platform::HeadlessMachine {
 };
 
 // Keys of a script: characters as they are, extended keys as 0x100 + scan.
-constexpr int kHome = 0x100 + 71, kUp = 0x100 + 72, kLeft = 0x100 + 75, kRight = 0x100 + 77,
-              kEnd = 0x100 + 79, kDown = 0x100 + 80, kDel = 0x100 + 83, kF1 = 0x100 + 59;
-constexpr int kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kCtrlG = 7, kBackspace = 8, kTab = 9, kEnter = 13,
-              kCtrlS = 19, kCtrlY = 25, kEsc = 27;
+constexpr int kHome = 0x100 + 71, kUp = 0x100 + 72, kLeft = 0x100 + 75, kRight = 0x100 + 77, kEnd = 0x100 + 79,
+              kDown = 0x100 + 80, kDel = 0x100 + 83, kF1 = 0x100 + 59;
+constexpr int kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kCtrlG = 7, kBackspace = 8, kTab = 9, kEnter = 13, kCtrlS = 19,
+              kCtrlY = 25, kEsc = 27;
 
 constexpr int kColumn = 10, kRow = 5;  // where the fields are edited
 
@@ -93,8 +93,12 @@ TEST_F(EditorTest, EditingKeys) {
       {"Ctrl twins of End, Left", "ABCD", {kCtrlF, kCtrlS, 'X', kEnter}, "ABCXD", 13, 0},
       {"Ctrl twins of Right, Home", "ABC", {kCtrlD, kCtrlD, kCtrlA, 'Z', kEnter}, "ZABC", 13, 0},
       {"Ctrl-G deletes like Del", "ABCD", {kCtrlG, kEnter}, "BCD", 13, 0},
-      {"Right stops at the end, Left at the start", "AB",
-       {kRight, kRight, kRight, 'X', kLeft, kLeft, kLeft, kLeft, 'Y', kEnter}, "YABX", 13, 0},
+      {"Right stops at the end, Left at the start",
+       "AB",
+       {kRight, kRight, kRight, 'X', kLeft, kLeft, kLeft, kLeft, 'Y', kEnter},
+       "YABX",
+       13,
+       0},
       {"an unknown key is ignored, and ends the first-key rule", "AB", {kF1, 'X', kEnter}, "XAB", 13, 0},
       {"Up as the first key keeps the text", "ABC", {kUp}, "ABC", 200, 0},
       {"Down", "ABC", {kDown}, "ABC", 208, 0},
@@ -233,9 +237,8 @@ TEST_F(EditorTest, KeyCodes) {
     std::vector<int> keys;
     KeyCode code;
   } cases[] = {
-      {{kHome}, 199}, {{kUp}, 200},  {{kLeft}, 203},  {{kRight}, 205}, {{kEnd}, 207},
-      {{kDown}, 208}, {{kDel}, 211}, {{kF1}, 187},    {{'a'}, 'a'},    {{kEnter}, 13},
-      {{kEsc}, 27},   {{kTab}, 9},   {{kBackspace}, 8},
+      {{kHome}, 199}, {{kUp}, 200}, {{kLeft}, 203}, {{kRight}, 205}, {{kEnd}, 207}, {{kDown}, 208},    {{kDel}, 211},
+      {{kF1}, 187},   {{'a'}, 'a'}, {{kEnter}, 13}, {{kEsc}, 27},    {{kTab}, 9},   {{kBackspace}, 8},
   };
   for (const Case& c : cases) {
     type(c.keys);
@@ -354,8 +357,8 @@ TEST_F(EditorTest, IntegerEntries) {
     std::string typed;
     int16_t value;
   } cases[] = {
-      {"$1F", 31},   {"-7", -7},      {"40000", -25536}, {"+12", 12},    {" 42", 42},
-      {"$ffff", -1}, {"-$10", -16},   {"32767", 32767},  {"-0", 0},      {"65536", 0},
+      {"$1F", 31},   {"-7", -7},    {"40000", -25536}, {"+12", 12}, {" 42", 42},
+      {"$ffff", -1}, {"-$10", -16}, {"32767", 32767},  {"-0", 0},   {"65536", 0},
   };
   for (const Case& c : cases) {
     m.keys(c.typed);
@@ -403,7 +406,7 @@ TEST_F(EditorTest, CtrlQEndsNumberFieldsOnlyWhereTheScreenSaysSo) {
     KeyCode last;
   } cases[] = {
       {true, {'1', '2', keys::ctrlQ}, 12, keys::ctrlQ},
-      {true, {keys::ctrlQ}, 1234, keys::ctrlQ},  // empty: the value stays
+      {true, {keys::ctrlQ}, 1234, keys::ctrlQ},              // empty: the value stays
       {false, {'1', keys::ctrlQ, '2', kEnter}, 12, kEnter},  // elsewhere Ctrl-Q does nothing
   };
   for (const Case& c : cases) {

@@ -113,8 +113,7 @@ TEST_F(FormTest, ARingEndedByEscOrCtrlQ) {
       {"Ctrl-Q at once", {keys::ctrlQ}, keys::ctrlQ, "", 0, 0, 1},
       {"the three in turn", {'9', '6', kEnter, '8', '7', kTab, '7', '2', kEsc}, keys::esc, "96", 87, 72, 3},
       {"Up from the first is the last", {kUp, '7', '0', keys::ctrlQ}, keys::ctrlQ, "", 0, 70, 2},
-      {"Enter from the last is the first",
-       {kEnter, kDown, kEnter, 'x', kEsc}, keys::esc, "x", 0, 0, 4},
+      {"Enter from the last is the first", {kEnter, kDown, kEnter, 'x', kEsc}, keys::esc, "x", 0, 0, 4},
       {"Up goes back", {kEnter, '5', kUp, 'd', keys::ctrlQ}, keys::ctrlQ, "d", 5, 0, 3},
   };
   for (const Case& c : cases) {
@@ -245,9 +244,9 @@ TEST_F(FormTest, ValuesReadAndWrittenInTheRecordBytes) {
 TEST_F(FormTest, AFieldOutsideItsRecordIsRefused) {
   uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   const FormField fields[] = {
-      {FieldKind::Text, 1, 1, 5, 2, 6},   // one byte too many
-      {FieldKind::Real, 1, 1, 5, 3},      // six bytes from 3
-      {FieldKind::Integer, 1, 1, 5, 7},   // one byte left
+      {FieldKind::Text, 1, 1, 5, 2, 6},  // one byte too many
+      {FieldKind::Real, 1, 1, 5, 3},     // six bytes from 3
+      {FieldKind::Integer, 1, 1, 5, 7},  // one byte left
       {FieldKind::Integer, 1, 1, 5, 100},
   };
   for (const FormField& f : fields) {

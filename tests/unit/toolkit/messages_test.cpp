@@ -66,10 +66,17 @@ TEST(TimedMessage, ShowsForOneSecondAfterTheBellThenRestoresTheScreen) {
     uint8_t frameAttr;
     const char* text;
   } cases[] = {
-      {"the message window", [] { showTimedMessage(" End of file reached."); }, {20, 10, 60, 13}, 0x1F,
+      {"the message window",
+       [] { showTimedMessage(" End of file reached."); },
+       {20, 10, 60, 13},
+       0x1F,
        " End of file reached."},
       {"a rectangle and colours of its own",
-       [] { showTimedMessage(WindowRect{20, 9, 60, 12}, 14, 0, "Integer number expected."); }, {20, 9, 60, 12}, 0x0E,
+       [] {
+         showTimedMessage(WindowRect{20, 9, 60, 12}, 14, 0, "Integer number expected.");
+       },
+       {20, 9, 60, 12},
+       0x0E,
        "Integer number expected."},
   };
   for (const Case& c : cases) {

@@ -9,10 +9,8 @@
 // code as that extended key.
 inline void typeScript(platform::HeadlessMachine& m, const std::vector<int>& script) {
   for (int k : script) {
-    if (k >= 0x100)
-      m.extended(k - 0x100);
-    else
-      m.key(k);
+    if (k >= 0x100) m.extended(k - 0x100);
+    else m.key(k);
   }
 }
 

@@ -110,7 +110,10 @@ TEST_F(ViewerTest, PagesForwardAndBack) {
         {31, 40, true, '-'}}},  // the end prompt takes any key
       {"back from line 49", false, 80, 49, {{49, 63, false, '-'}, {34, 48, false, 27}}},
       {"first line past the end", false, 10, 11, {{1, 0, true, 'x'}}},
-      {"tips pages of 20", true, 50, 1,
+      {"tips pages of 20",
+       true,
+       50,
+       1,
        {{1, 20, false, '+'}, {21, 40, false, '-'}, {1, 20, false, '+'}, {21, 40, false, '+'}, {41, 50, true, 'x'}}},
   };
   for (const Case& c : cases) {
@@ -127,7 +130,7 @@ TEST_F(ViewerTest, PagesForwardAndBack) {
     else showHelpFile(name, c.firstLine);
     EXPECT_EQ(0u, m.scriptLeft());
     EXPECT_EQ(0, windowStack().windowDepth);
-    EXPECT_EQ(before, m.row(10));             // the screen beneath is back
+    EXPECT_EQ(before, m.row(10));              // the screen beneath is back
     EXPECT_EQ(1, crt::state().textAttr >> 4);  // background messageBackground
     std::remove(name.c_str());
   }
@@ -176,8 +179,7 @@ TEST_F(ViewerTest, MissingFilesSayWhichAndWaitForAKey) {
       EXPECT_EQ(0xD5, m.charAt(20, 10));
       EXPECT_EQ(0xBE, m.charAt(60, 14));
       EXPECT_EQ(0x2F, attr(20, 10));
-      for (size_t i = 0; i < c.rows.size(); ++i)
-        EXPECT_EQ(c.rows[i], trimmed(at(21, 11 + static_cast<int>(i), 39)));
+      for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(c.rows[i], trimmed(at(21, 11 + static_cast<int>(i), 39)));
     });
     m.key(' ');
     if (c.tips) showTipsFile(1);
