@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then runs every test: unit and end-to-end
 # tests on the default build, clang-tidy's checks (tools/tidy.sh), the
-# Debian package (built, installed, run and removed: tools/package_test.sh),
-# the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target (longer runs: tools/fuzz.sh). Exits non-zero on any failure.
+# layout clang-format gives (tools/format_check.sh), the Debian package
+# (built, installed, run and removed: tools/package_test.sh), the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# run of each fuzz target (longer runs: tools/fuzz.sh). Exits non-zero on any
+# failure.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 cd "$top"
@@ -13,6 +14,7 @@ jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 status=0
 ctest --preset default || status=1
 "$top/tools/tidy.sh" || status=1
+"$top/tools/format_check.sh" || status=1
 # The Debian package built, installed, run and removed (as root only).
 "$top/tools/package_test.sh" || status=1
 cmake --preset sanitize >/dev/null
