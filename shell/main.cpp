@@ -1,5 +1,5 @@
 #include "platform/machine/command_line.h"
-#include "platform/pixels/real_graphics.h"
+#include "platform/pixels/terminal_pixel_display.h"
 #include "platform/terminal/terminal.h"
 #include "shell/main_state.h"
 #include "shell/modules.h"
@@ -19,5 +19,5 @@ int main(int argc, char* argv[]) {
   if (std::optional<int> answered = platform::answerCommandLine(argc, argv, kHelp)) return *answered;
   registerModules();
   useInstalledDataFolders();
-  return platform::runOnTerminal({.program = parvellaMain, .graphics = platform::makeTerminalGraphics});
+  return platform::runOnTerminal({.program = parvellaMain, .graphics = platform::makeTerminalPixelDisplay});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Where graphics are shown: a service of the machine (platform/machine/machine.h),
-// with a real implementation on the terminal (platform/pixels/real_graphics.h) and
+// with a real implementation on the terminal (platform/pixels/terminal_pixel_display.h) and
 // a headless twin for tests (platform/screen/headless_display.h).
 #include <string>
 

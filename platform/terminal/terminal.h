@@ -11,7 +11,7 @@
 namespace platform {
 
 // Makes the graphics display once the terminal is set up
-// (platform/pixels/real_graphics.h has one): typed receives the bytes the
+// (platform/pixels/terminal_pixel_display.h has one): typed receives the bytes the
 // keyboard sent while the display waited for the terminal's answer, and
 // overwritten is told when graphics end that the text screen must be drawn
 // afresh.

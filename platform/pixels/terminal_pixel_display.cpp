@@ -1,4 +1,4 @@
-#include "platform/pixels/real_graphics.h"
+#include "platform/pixels/terminal_pixel_display.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -20,20 +20,21 @@ void writeToTerminal(const std::string& s) { writeAll(s.data(), s.size()); }
 
 }  // namespace
 
-TerminalGraphics::TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten)
+TerminalPixelDisplay::TerminalPixelDisplay(std::function<void(const char*, size_t)> typed,
+                                           std::function<void()> overwritten)
     : typed_(std::move(typed)), overwritten_(std::move(overwritten)) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // Keys typed while the terminal's answer was awaited go on to the keyboard.
-TerminalAnswer TerminalGraphics::query() {
+TerminalAnswer TerminalPixelDisplay::query() {
   std::string keys;
   const TerminalAnswer a = askTerminal(writeToTerminal, STDIN_FILENO, kAnswerTimeoutMs, keys);
   if (!keys.empty() && typed_) typed_(keys.data(), keys.size());
   return a;
 }
 
-GraphicsKind TerminalGraphics::detect() {
+GraphicsKind TerminalPixelDisplay::detect() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return GraphicsKind::None;
   const char* forced = std::getenv("PARVELLA_GRAPHICS");
   std::string force = forced ? forced : "";
@@ -48,13 +49,13 @@ GraphicsKind TerminalGraphics::detect() {
   return output_ == PixelMode::Symbols ? GraphicsKind::Cells : GraphicsKind::Pixels;
 }
 
-void TerminalGraphics::begin(int, int) {
+void TerminalPixelDisplay::begin(int, int) {
   active_ = true;
   lastShown_ = Framebuffer{};
   writeToTerminal("\x1b[?25l\x1b[0m\x1b[H\x1b[2J");
 }
 
-TerminalGraphics::Cells TerminalGraphics::cells() const {
+TerminalPixelDisplay::Cells TerminalPixelDisplay::cells() const {
   Cells c;
   const TerminalSize size = standardOutputTerminalSize().value_or(TerminalSize{80, 25, 0, 0});
   c.columns = size.columns;
@@ -65,7 +66,7 @@ TerminalGraphics::Cells TerminalGraphics::cells() const {
   return c;
 }
 
-PixelRequest TerminalGraphics::requestFor(const Cells& c) const {
+PixelRequest TerminalPixelDisplay::requestFor(const Cells& c) const {
   PixelRequest r;
   r.mode = output_;
   // The 16 PC colours: the terminal's own in cells, the sixels' registers;
@@ -137,7 +138,7 @@ std::string centredImage(const std::string& image, const PixelRequest& r, PixelS
 
 }  // namespace
 
-std::string TerminalGraphics::encode(const Framebuffer& picture) {
+std::string TerminalPixelDisplay::encode(const Framebuffer& picture) {
   const PixelRequest request = requestFor(cells());
   if (output_ == PixelMode::Symbols) {
     const CellPicture inCells = cellPicture(picture, request.columns, request.rows, utf8_);
@@ -154,14 +155,14 @@ std::string TerminalGraphics::encode(const Framebuffer& picture) {
   return image;
 }
 
-void TerminalGraphics::show(const Framebuffer& picture) {
+void TerminalPixelDisplay::show(const Framebuffer& picture) {
   if (!active_) return;
   if (picture == lastShown_) return;
   lastShown_ = picture;
   writeToTerminal(encode(picture));
 }
 
-bool TerminalGraphics::redraw() {
+bool TerminalPixelDisplay::redraw() {
   if (!active_) return false;
   if (output_ == PixelMode::Kitty) writeToTerminal(kDeleteKittyImages);
   writeToTerminal("\x1b[0m\x1b[H\x1b[2J");
@@ -169,7 +170,7 @@ bool TerminalGraphics::redraw() {
   return true;
 }
 
-void TerminalGraphics::end() {
+void TerminalPixelDisplay::end() {
   if (!active_) return;
   active_ = false;
   // Images first (the kitty protocol keeps them apart from the text), then
@@ -179,14 +180,14 @@ void TerminalGraphics::end() {
   if (overwritten_) overwritten_();
 }
 
-std::string TerminalGraphics::resetBytes() const {
+std::string TerminalPixelDisplay::resetBytes() const {
   // A title screen cut short leaves no kitty image behind.
   return knownForKittyImages() ? kDeleteKittyImages : "";
 }
 
-std::unique_ptr<TerminalDisplay> makeTerminalGraphics(std::function<void(const char*, size_t)> typed,
-                                                      std::function<void()> overwritten) {
-  return std::make_unique<TerminalGraphics>(std::move(typed), std::move(overwritten));
+std::unique_ptr<TerminalDisplay> makeTerminalPixelDisplay(std::function<void(const char*, size_t)> typed,
+                                                          std::function<void()> overwritten) {
+  return std::make_unique<TerminalPixelDisplay>(std::move(typed), std::move(overwritten));
 }
 
 }  // namespace platform

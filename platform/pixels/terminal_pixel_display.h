@@ -17,12 +17,12 @@
 
 namespace platform {
 
-class TerminalGraphics final : public TerminalDisplay {
+class TerminalPixelDisplay final : public TerminalDisplay {
  public:
   // typed receives the bytes the keyboard sent while the terminal's answer
   // was awaited; overwritten is told when graphics end that the text screen
   // must be drawn afresh.
-  TerminalGraphics(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten);
+  TerminalPixelDisplay(std::function<void(const char*, size_t)> typed, std::function<void()> overwritten);
 
   GraphicsKind detect() override;
   void begin(int width, int height) override;
@@ -56,7 +56,7 @@ class TerminalGraphics final : public TerminalDisplay {
 
 // The graphics of a program on the terminal (a MakeTerminalDisplay of
 // platform/terminal/terminal.h).
-std::unique_ptr<TerminalDisplay> makeTerminalGraphics(std::function<void(const char*, size_t)> typed,
-                                                      std::function<void()> overwritten);
+std::unique_ptr<TerminalDisplay> makeTerminalPixelDisplay(std::function<void(const char*, size_t)> typed,
+                                                          std::function<void()> overwritten);
 
 }  // namespace platform
