@@ -2,6 +2,7 @@
 // What the subcommands of parvella-data share: the data folder, the exit
 // codes, and the one way a command ends early.
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -36,6 +37,8 @@ using AddCommand = void (*)(CLI::App& app, Invocation& invocation);
 
 // A file of the data folder by its name.
 std::string dataPath(const Invocation& invocation, const std::string& name);
+// Whether a file name ends in `ending` in any letter case (".dat", ".DAT").
+bool endsWithInAnyCase(std::string_view name, std::string_view ending);
 
 int runDataCommand(int argc, char** argv);
 

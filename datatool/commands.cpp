@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "datatool/command.h"
@@ -55,6 +57,13 @@ std::string misnamed(CLI::App& app, int argc, char** argv) {
 std::string dataPath(const Invocation& invocation, const std::string& name) {
   if (invocation.dataFolder.empty() || invocation.dataFolder == ".") return name;
   return invocation.dataFolder + (invocation.dataFolder.back() == '/' ? "" : "/") + name;
+}
+
+bool endsWithInAnyCase(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view end = name.substr(name.size() - ending.size());
+  return std::equal(end.begin(), end.end(), ending.begin(), ending.end(),
+                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 namespace {

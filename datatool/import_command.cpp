@@ -3,7 +3,6 @@
 // beside the old one and put in its place in one step.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "datatool/command.h"
@@ -35,14 +34,6 @@ struct ImportOptions {
   throw CommandFailure{kExitUsage, message};
 }
 
-// A name ending in .json, in any letter case (.JSON, .Json).
-bool hasJsonName(const std::string& name) {
-  if (name.size() < 5) return false;
-  std::string end = name.substr(name.size() - 5);
-  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == ".json";
-}
-
 // Text whose first character (after blanks and a byte-order mark) opens a
 // JSON array or object: no CSV's header row begins so.
 bool looksLikeJson(const std::string& text) {
@@ -53,7 +44,7 @@ bool looksLikeJson(const std::string& text) {
 
 InputTable readTable(const ImportOptions& options) {
   const std::string text = readUserInput(options.input);
-  const bool json = options.format == "json" || (options.format.empty() && hasJsonName(options.input));
+  const bool json = options.format == "json" || (options.format.empty() && endsWithInAnyCase(options.input, ".json"));
   if (json) return readJsonTable(text);
   if (options.format.empty() && looksLikeJson(text))
     refuse(options.input, {"this looks like JSON, not CSV; import it with --format json"});

@@ -1,7 +1,6 @@
 #include "datatool/output_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <vector>
 
@@ -18,16 +17,10 @@ void check(int err, const std::string& path) {
   if (err != 0) failOnFile(path, platform::codeForErrno(err, true));
 }
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // The databases, the players' files and the handicap calculation's scratch
 // file end in ".dat" in either case; the colour file is PARVELLA.CNF.
 bool isDataFileName(const std::string& name) {
-  const std::string lower = lowerCase(name);
-  return lower.ends_with(".dat") || lower == "parvella.cnf";
+  return endsWithInAnyCase(name, ".dat") || (name.size() == 12 && endsWithInAnyCase(name, "parvella.cnf"));
 }
 
 [[noreturn]] void refuse(const std::string& output, const std::string& what) {

@@ -1,19 +1,11 @@
 #include "datatool/targets.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "formats/player_file.h"
 
 namespace datatool {
 namespace {
 
-bool endsWithDat(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
-  return end == ".dat";
-}
+bool endsWithDat(const std::string& name) { return endsWithInAnyCase(name, ".dat"); }
 
 // Upper case as the name window makes it: the letters a-z only.
 std::string upperCaseLetters(std::string text) {
