@@ -130,7 +130,6 @@ class RecordFile {
   int recordSize_;
   int handle_ = -1;
   bool readOnly_ = false;
-  FileSystem::Mode reopening_ = FileSystem::Mode::ReadWrite;  // how lock opens the name again
   int64_t position_ = 0;
   int64_t osAt_ = -1;                  // where the handle stands, in bytes; -1 unknown
   std::vector<unsigned char> buffer_;  // one record, read aside

@@ -41,8 +41,6 @@ int RecordFile::openHandle(FileSystem::Mode mode, Where w) {
   if (int err = fileSystem().open(name_, mode, h)) return err;
   handle_ = h;
   readOnly_ = mode == FileSystem::Mode::ReadOnly;
-  // A file made here is there afterwards: opened again as it stands.
-  reopening_ = readOnly_ ? FileSystem::Mode::ReadOnly : FileSystem::Mode::ReadWrite;
   position_ = 0;
   osAt_ = 0;
   dropBlock();
@@ -309,7 +307,9 @@ bool RecordFile::tryLock(Where w) {
     check(fileSystem().isNamedBy(handle_, name_, named), false, w);
     if (named) return true;
     if (tries == kMostLockTries) raiseRunTimeError(errors::kAccessDenied, w);
-    check(openHandle(reopening_, w), false, w);
+    // Opened again as it was, for reading only or for both (a file made
+    // here is there by now).
+    check(openHandle(readOnly_ ? FileSystem::Mode::ReadOnly : FileSystem::Mode::ReadWrite, w), false, w);
   }
 }
 
