@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "datatool/command.h"
+#include "data_command_run.h"
 #include "datatool/demo_folder.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,19 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using datatool_test::fileBytesOf;
 
+// The command's exit code, with nothing on standard error.
 int command(std::vector<std::string> args) {
-  args.insert(args.begin(), "parvella-data");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
-  const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  std::string err;
+  const int code = datatool_test::runCapturing(std::move(args), err);
   EXPECT_EQ("", err);
   return code;
 }
@@ -45,13 +37,13 @@ TEST(DemoRoundTrip, EveryFileComesBackAsItWas) {
     const std::string kind = name == "OVERVIEW.DAT" ? "overview" : name == "COURSE.DAT" ? "directory" : "player";
     if (name.size() < 4 || (name.substr(name.size() - 4) != ".DAT" && name.substr(name.size() - 4) != ".dat")) continue;
     players += kind == "player";
-    const std::string before = bytesOf(entry.path());
+    const std::string before = fileBytesOf(entry.path());
     for (const char* format : {"csv", "json"}) {
       SCOPED_TRACE(name + " " + format);
       const std::string out = (dir.parent_path() / ("demo-" + name + "." + format)).string();
       ASSERT_EQ(0, command({"--data", dir.string(), "export", kind, name, "--format", format, "-o", out}));
       ASSERT_EQ(0, command({"--data", dir.string(), "import", kind, out, "--replace", "--to", name}));
-      EXPECT_EQ(before, bytesOf(entry.path()));
+      EXPECT_EQ(before, fileBytesOf(entry.path()));
       fs::remove(out);
     }
   }

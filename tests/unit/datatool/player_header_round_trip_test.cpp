@@ -6,11 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "datatool/command.h"
+#include "data_command_run.h"
 #include "formats/player_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,22 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int command(std::vector<std::string> args, std::string& err) {
-  args.insert(args.begin(), "parvella-data");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = datatool::runDataCommand(static_cast<int>(argv.size()), argv.data());
-  testing::internal::GetCapturedStdout();
-  err = testing::internal::GetCapturedStderr();
-  return code;
-}
+using datatool_test::fileBytesOf;
+using datatool_test::runCapturing;
 
 // A player's file as the score form and the browser leave it: `steps` is a
 // list of rounds to add (a positive number) and of deletions (a negative
@@ -84,16 +69,18 @@ TEST(PlayerHeaderRoundTrip, EveryHeaderTheModuleWritesComesBack) {
     ASSERT_EQ(p.header, decodePlayerFile(std::vector<uint8_t>(before.begin(), before.end()))->header);
     std::ofstream(dir / "ANNAANNA.dat", std::ios::binary) << before;
     std::string err;
-    ASSERT_EQ(0, command({"check", dir.string()}, err)) << err;
+    ASSERT_EQ(0, runCapturing({"check", dir.string()}, err)) << err;
     for (const char* format : {"csv", "json"}) {
       SCOPED_TRACE(format);
       const std::string out = (dir / (std::string("out.") + format)).string();
       ASSERT_EQ(
-          0, command({"--data", dir.string(), "export", "player", "ANNAANNA.dat", "--format", format, "-o", out}, err))
+          0, runCapturing({"--data", dir.string(), "export", "player", "ANNAANNA.dat", "--format", format, "-o", out},
+                          err))
           << err;
-      ASSERT_EQ(0, command({"--data", dir.string(), "import", "player", out, "--replace", "--to", "ANNAANNA.dat"}, err))
+      ASSERT_EQ(
+          0, runCapturing({"--data", dir.string(), "import", "player", out, "--replace", "--to", "ANNAANNA.dat"}, err))
           << err;
-      EXPECT_EQ(before, bytesOf(dir / "ANNAANNA.dat"));
+      EXPECT_EQ(before, fileBytesOf(dir / "ANNAANNA.dat"));
       fs::remove(out);
     }
   }

@@ -14,6 +14,7 @@
 #include "handicap/state.h"
 #include "headless_fixture.h"
 #include "platform/core/run_time_error.h"
+#include "platform/files/files.h"
 #include "scripted_keys.h"
 #include "toolkit/frame.h"
 #include "toolkit/screen.h"
@@ -48,6 +49,20 @@ inline RingHeader headerOf(const std::string& file) {
   PlayerHeader h;
   std::memcpy(&h, file.data() + 21 * 15, 15);
   return RingHeader{h.nextSlot.get(), h.nextRound20.get(), h.nextRound21.get()};
+}
+
+// What another copy of the program meets when it locks the player's file:
+// 0 when it gets the lock, else the run-time error's code.
+inline int lockCodeOf(const std::string& file) {
+  platform::RecordFile other(15);
+  other.assign(file);
+  other.reset();
+  try {
+    other.lock();
+  } catch (const platform::RunTimeError& e) {
+    return e.code;
+  }
+  return 0;
 }
 
 namespace hkeys {

@@ -83,21 +83,10 @@ TEST_F(HandicapTest, ExistingPlayerIsOpenedWithoutAQuestion) {
 TEST_F(HandicapTest, APlayerFileIsLockedWhileOpen) {
   writeBytes("JOHNSMIT.dat", playerFileOf({scoreRound("92/05/17", 87, 72)}));
   const std::string before = fileBytes("JOHNSMIT.dat");
-  auto lockCode = [] {
-    platform::RecordFile other(15);
-    other.assign("JOHNSMIT.dat");
-    other.reset();
-    try {
-      other.lock();
-    } catch (const platform::RunTimeError& e) {
-      return static_cast<int>(e.code);
-    }
-    return 0;
-  };
   startAs("John Smith");
-  EXPECT_EQ(5, lockCode()) << "another copy is refused while the module has the file";
+  EXPECT_EQ(5, lockCodeOf("JOHNSMIT.dat")) << "another copy is refused while the module has the file";
   closePlayerFile();
-  EXPECT_EQ(0, lockCode()) << "released with the close";
+  EXPECT_EQ(0, lockCodeOf("JOHNSMIT.dat")) << "released with the close";
 
   // The other way round: the file another copy holds is turned away here,
   // and left closed.

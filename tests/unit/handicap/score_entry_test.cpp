@@ -142,16 +142,7 @@ TEST_F(ScoreEntryTest, AnAddReplacesTheFileWholeAndKeepsItLocked) {
     type({kEsc});
     // At the question the new round is in place; the module holds the new file.
     int lockCode = 0;
-    m.pause([&] {
-      platform::RecordFile other(15);
-      other.assign("JOHNSMIT.dat");
-      other.reset();
-      try {
-        other.lock();
-      } catch (const platform::RunTimeError& e) {
-        lockCode = e.code;
-      }
-    });
+    m.pause([&] { lockCode = lockCodeOf("JOHNSMIT.dat"); });
     type({'n'});
     ASSERT_TRUE(add());
     EXPECT_EQ(5, lockCode) << "another copy is refused the new file";
