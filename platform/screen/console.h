@@ -13,6 +13,15 @@ namespace platform {
 
 enum class ColorCapability { Color, Monochrome, Unknown };
 
+// A press of the mouse's left button on a cell of the page, or a turn of
+// its wheel over one. Column and row count from 0, as the page's do.
+struct MouseEvent {
+  enum class Kind { Click, WheelUp, WheelDown };
+  Kind kind = Kind::Click;
+  int column = 0;
+  int row = 0;
+};
+
 // The video page presented on the text screen, and the keyboard. (The
 // graphics display is another service: platform/machine/display.h.)
 class Console {
@@ -29,6 +38,9 @@ class Console {
   // The text pasted on the terminal when that is the next input, taken
   // whole; nothing when the next input is a key or there is none.
   virtual std::optional<std::string> takePaste() { return std::nullopt; }
+  // The mouse event when that is the next input, as takePaste does; a
+  // console without a mouse has none. takeKey drops one before its key.
+  virtual std::optional<MouseEvent> takeMouse() { return std::nullopt; }
   // Lets the time pass, keeping what the user types for later.
   virtual void sleep(int ms) = 0;
   virtual void bell() = 0;
