@@ -48,11 +48,13 @@ void drawClock() {
               c.date + " - " + time + c.amPm);
 }
 
-void waitForKey() {
+namespace {
+// Until waiting() holds, keeping the clock current meanwhile.
+void runClockUntil(bool (*waiting)()) {
   const ScreenContext& screen = activeScreen();
   if (!screen.clockOn || !*screen.clockOn) return;
   ClockState& c = clockState();
-  while (!crt::keyPressed()) {
+  while (!waiting()) {
     c.previousTime = c.currentTime;
     std::string amPm;
     timeText(c.currentTime, amPm);
@@ -63,6 +65,11 @@ void waitForKey() {
     crt::waitKeyUntil(clock.monotonicMs() + (untilNextSecond > 0 ? untilNextSecond : 1));
   }
 }
+}  // namespace
+
+void waitForKey() { runClockUntil(crt::keyPressed); }
+
+void waitForKeyOrMouse() { runClockUntil(crt::inputWaiting); }
 
 bool isColorDisplay() {
   switch (machine().console->colors()) {

@@ -17,4 +17,6 @@ void drawClock();
 // Returns when a key is waiting (without reading it), keeping the clock
 // current meanwhile; returns at once while the screen's clock is off.
 void waitForKey();
+// The same until a key or a mouse event is waiting.
+void waitForKeyOrMouse();
 bool isColorDisplay();

@@ -29,8 +29,9 @@ class Console {
   virtual ~Console() = default;
   // Sends what changed in the page since the last present.
   virtual void present(const VideoPage& page) = 0;
-  // Waits until a key code or a pasted text is available or timeoutMs has
-  // passed (negative: no limit, 0: only looks). True when one is available.
+  // Waits until a key code, a pasted text or a mouse event is available or
+  // timeoutMs has passed (negative: no limit, 0: only looks). True when one
+  // is available.
   virtual bool waitInput(int timeoutMs) = 0;
   // The next DOS key byte (an extended key comes as 0, then its scan code),
   // or -1 when none is available. A pasted text before it is dropped.

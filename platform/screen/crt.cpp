@@ -157,10 +157,17 @@ std::string rightAligned(long value, int width) {
   return text.append(digits, length);
 }
 
-bool keyPressed() { return machine().console->waitInput(0); }
+bool keyPressed() {
+  platform::Console& c = *machine().console;
+  while (c.takeMouse()) {
+  }
+  return c.waitInput(0);
+}
+
+bool inputWaiting() { return machine().console->waitInput(0); }
 
 namespace {
-// Until a key or a pasted text is waiting, the page presented first.
+// Until a key, a pasted text or a mouse event is waiting, the page presented first.
 void waitForInput(platform::Console& c) {
   if (c.waitInput(0)) return;
   presentDisplay();
@@ -186,10 +193,28 @@ std::optional<std::string> readWholeKeyOrPaste(Key& key) {
   return std::nullopt;
 }
 
-Key readWholeKey() {
-  const uint8_t first = static_cast<uint8_t>(readKey());
+namespace {
+// The key whose first code has been read: an extended one when its scan
+// code is waiting behind a 0.
+Key wholeKeyFrom(uint8_t first) {
   if (first == 0 && keyPressed()) return Key{true, static_cast<uint8_t>(readKey())};
   return Key{false, first};
+}
+}  // namespace
+
+Key readWholeKey() { return wholeKeyFrom(static_cast<uint8_t>(readKey())); }
+
+std::optional<platform::MouseEvent> readWholeKeyOrMouse(Key& key) {
+  platform::Console& c = *machine().console;
+  for (;;) {
+    waitForInput(c);
+    if (std::optional<platform::MouseEvent> event = c.takeMouse()) return event;
+    const int k = c.takeKey();  // a pasted text in the way is dropped
+    if (k >= 0) {
+      key = wholeKeyFrom(static_cast<uint8_t>(k));
+      return std::nullopt;
+    }
+  }
 }
 
 bool waitKeyUntil(int64_t deadlineMs) {

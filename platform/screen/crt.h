@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen/console.h"
 #include "platform/screen/keys.h"
 
 namespace crt {
@@ -45,8 +46,11 @@ void write(long value, int width = 0);  // rightAligned(value, width)
 // number takes the room it needs.
 std::string rightAligned(long value, int width);
 
-bool keyPressed();  // a key is waiting; does not wait
-char readKey();     // waits; one code: an extended key gives 0, then its scan code
+// A key is waiting; does not wait. Mouse events in front of it are dropped.
+bool keyPressed();
+// A key, a pasted text or a mouse event is waiting; does not wait.
+bool inputWaiting();
+char readKey();  // waits; one code: an extended key gives 0, then its scan code
 // Waits for a key and reads it whole: a 0 with a code waiting behind it is
 // an extended key with that scan code; a 0 alone is the character 0.
 Key readWholeKey();
@@ -54,6 +58,10 @@ Key readWholeKey();
 // that came first, else nothing and the key read whole into key. Every
 // other reader drops a paste.
 std::optional<std::string> readWholeKeyOrPaste(Key& key);
+// Waits for a key or a mouse event: the event when that came first, else
+// nothing and the key read whole into key. Every other reader drops mouse
+// events, and this one drops a paste.
+std::optional<platform::MouseEvent> readWholeKeyOrMouse(Key& key);
 // Presents the page and waits until a key is waiting or the monotonic clock
 // has reached deadlineMs. True when a key is waiting.
 bool waitKeyUntil(int64_t deadlineMs);

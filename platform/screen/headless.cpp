@@ -19,12 +19,12 @@ HeadlessMachine::~HeadlessMachine() {
 }
 
 void HeadlessMachine::key(int code) {
-  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}, nullptr, std::nullopt});
+  script_.push_back({pendingAt_, {static_cast<uint8_t>(code)}, nullptr, std::nullopt, std::nullopt});
   pendingAt_ = 0;
 }
 
 void HeadlessMachine::extended(int scanCode) {
-  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}, nullptr, std::nullopt});
+  script_.push_back({pendingAt_, {0, static_cast<uint8_t>(scanCode)}, nullptr, std::nullopt, std::nullopt});
   pendingAt_ = 0;
 }
 
@@ -37,16 +37,25 @@ void HeadlessMachine::typeAhead(const std::string& bytes) {
 }
 
 void HeadlessMachine::paste(const std::string& text) {
-  script_.push_back({pendingAt_, {}, nullptr, text});
+  script_.push_back({pendingAt_, {}, nullptr, text, std::nullopt});
   pendingAt_ = 0;
 }
+
+void HeadlessMachine::mouse(const MouseEvent& event) {
+  script_.push_back({pendingAt_, {}, nullptr, std::nullopt, event});
+  pendingAt_ = 0;
+}
+
+void HeadlessMachine::click(int column, int row) { mouse({MouseEvent::Kind::Click, column - 1, row - 1}); }
 
 void HeadlessMachine::keyAt(int64_t ms, int code) {
   pendingAt_ = ms;
   key(code);
 }
 
-void HeadlessMachine::pause(std::function<void()> check) { script_.push_back({0, {}, std::move(check), std::nullopt}); }
+void HeadlessMachine::pause(std::function<void()> check) {
+  script_.push_back({0, {}, std::move(check), std::nullopt, std::nullopt});
+}
 
 void HeadlessMachine::setNow(const DateTime& t) { start_ = t; }
 
@@ -78,7 +87,7 @@ std::string HeadlessMachine::presentedRow(int row) const {
 }
 
 bool HeadlessMachine::waitInput(int timeoutMs) {
-  if (!typed_.empty() || pasted_) return true;
+  if (!typed_.empty() || pasted_ || mouse_) return true;
   if (timeoutMs == 0) return false;
   while (!script_.empty() && script_.front().check) {
     std::function<void()> check = std::move(script_.front().check);
@@ -96,6 +105,7 @@ bool HeadlessMachine::waitInput(int timeoutMs) {
   nowMs_ = due;
   for (uint8_t b : next.bytes) typed_.push_back(b);
   pasted_ = next.pasted;
+  mouse_ = next.mouse;
   script_.pop_front();
   return true;
 }
@@ -107,8 +117,18 @@ std::optional<std::string> HeadlessMachine::takePaste() {
   return text;
 }
 
+std::optional<MouseEvent> HeadlessMachine::takeMouse() {
+  if (!typed_.empty()) return std::nullopt;
+  std::optional<MouseEvent> event = mouse_;
+  mouse_.reset();
+  return event;
+}
+
 int HeadlessMachine::takeKey() {
-  if (typed_.empty()) pasted_.reset();  // only a field takes a paste
+  if (typed_.empty()) {  // only a field takes a paste, only a few screens a mouse event
+    pasted_.reset();
+    mouse_.reset();
+  }
   if (typed_.empty()) return -1;
   int b = typed_.front();
   typed_.pop_front();
@@ -119,9 +139,11 @@ void HeadlessMachine::holdAfterChild(const std::string& line) {
   held_.push_back(line);
   typed_.clear();
   pasted_.reset();
+  mouse_.reset();
   waitInput(-1);
   typed_.clear();
   pasted_.reset();
+  mouse_.reset();
 }
 
 void HeadlessMachine::sleep(int ms) {

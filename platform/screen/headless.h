@@ -37,6 +37,10 @@ class HeadlessMachine : public Console, public Clock {
   void typeAhead(const std::string& bytes);  // bytes waiting at once, right now
   // A text pasted on the terminal, as the next input.
   void paste(const std::string& text);
+  // A mouse event as the next input, its cell 0-based as the presenter
+  // reports it; click takes a 1-based cell, as charAt does.
+  void mouse(const MouseEvent& event);
+  void click(int column, int row);
   // The next scripted key is typed only once the clock has reached this
   // many milliseconds after the start.
   void keyAt(int64_t ms, int code);
@@ -67,6 +71,7 @@ class HeadlessMachine : public Console, public Clock {
   bool waitInput(int timeoutMs) override;
   int takeKey() override;
   std::optional<std::string> takePaste() override;
+  std::optional<MouseEvent> takeMouse() override;
   void sleep(int ms) override;
   void bell() override { ++bells_; }
   void tone(int hz) override {
@@ -92,10 +97,12 @@ class HeadlessMachine : public Console, public Clock {
     std::vector<uint8_t> bytes;
     std::function<void()> check;
     std::optional<std::string> pasted;
+    std::optional<MouseEvent> mouse;
   };
   std::deque<Scripted> script_;
   std::deque<uint8_t> typed_;
   std::optional<std::string> pasted_;  // a paste waiting, after what is typed
+  std::optional<MouseEvent> mouse_;    // a mouse event waiting, after what is typed
   ColorCapability colors_;
   DateTime start_;
   int64_t nowMs_ = 0;

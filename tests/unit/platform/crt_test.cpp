@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/screen/crt.h"
 #include "platform/screen/headless.h"
@@ -46,6 +48,38 @@ TEST(Crt, ReadWholeKeyTakesBothCodesOfAnExtendedKey) {
   EXPECT_EQ(72, crt::readKey());
   const Key zero = crt::readWholeKey();
   EXPECT_TRUE(zero.isCharacter(0));
+  EXPECT_EQ(0, m.scriptLeft());
+}
+
+// Mouse events keep their place among the keys for a reader that takes
+// them; every other reader passes over them to the next key.
+TEST(Crt, MouseEventsKeepTheirPlaceAmongTheKeys) {
+  using Kind = platform::MouseEvent::Kind;
+  platform::HeadlessMachine m;
+  m.key('a');
+  m.click(3, 5);
+  m.extended(72);
+  m.mouse({Kind::WheelDown, 10, 20});
+  m.mouse({Kind::WheelUp, 0, 0});
+  m.key('b');
+  m.click(1, 1);
+  m.key('c');  // read by a reader of keys alone: the click before it is dropped
+  m.mouse({Kind::WheelDown, 0, 0});
+  m.key('d');
+  std::string seen;
+  for (int i = 0; i < 7; ++i) {
+    Key key;
+    if (std::optional<platform::MouseEvent> e = crt::readWholeKeyOrMouse(key)) {
+      const char* kinds[] = {"click", "up", "down"};
+      seen += std::string("[") + kinds[static_cast<int>(e->kind)] + " " + std::to_string(e->column) + "," +
+              std::to_string(e->row) + "]";
+    } else {
+      seen += key.extended ? "(" + std::to_string(key.code) + ")" : std::string(1, static_cast<char>(key.code));
+    }
+  }
+  EXPECT_EQ("a[click 2,4](72)[down 10,20][up 0,0]b[click 0,0]", seen);
+  EXPECT_TRUE(crt::readWholeKey().isCharacter('c'));
+  EXPECT_TRUE(crt::readWholeKey().isCharacter('d'));
   EXPECT_EQ(0, m.scriptLeft());
 }
 

@@ -65,6 +65,26 @@ TEST_F(ClockTest, WaitForKeyKeepsTheClockAndSleeps) {
   EXPECT_LE(m.presents(), 4);  // one present per second waited, not a spin
 }
 
+// A screen that reads keys alone passes over a click and keeps its clock
+// running to the key; one that takes the mouse stops at the click.
+TEST_F(ClockTest, AClickIsNoKeyToWaitForKey) {
+  m.setNow({1991, 12, 20, 15, 4, 5, 0});
+  m.click(10, 10);
+  m.keyAt(2500, 'x');
+  waitForKey();
+  EXPECT_EQ("12/20/91. - 03:04:07 PM", at(51, 5, 23));
+  EXPECT_EQ('x', crt::readKey());
+
+  m.click(10, 10);
+  m.keyAt(5000, 'y');
+  const int64_t before = m.elapsedMs();
+  waitForKeyOrMouse();
+  EXPECT_EQ(before, m.elapsedMs());
+  Key key;
+  EXPECT_TRUE(crt::readWholeKeyOrMouse(key));
+  EXPECT_EQ('y', crt::readKey());
+}
+
 TEST_F(ClockTest, ClockOffReturnsAtOnce) {
   clockOn = false;
   m.keyAt(5000, 'x');
