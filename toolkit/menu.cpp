@@ -31,6 +31,19 @@ std::string plainLine(const std::string& text, int lineWidth) {
   return " " + text + spaces(lineWidth - static_cast<int>(text.size()));
 }
 
+namespace {
+// The entry whose line holds the cell clicked, or 0: entry n is on line n + 1
+// of the current text window, from its left edge across the pointer and the
+// line's width.
+int entryClicked(const MenuDescription& menu, const platform::MouseEvent& event) {
+  if (event.kind != platform::MouseEvent::Kind::Click) return 0;
+  const crt::State& w = crt::state();
+  const int entry = event.row - w.windMinY;
+  const bool onLine = event.column >= w.windMinX && event.column <= w.windMinX + menu.lineWidth;
+  return onLine && entry >= 1 && entry <= menu.count ? entry : 0;
+}
+}  // namespace
+
 void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leaveRequested) {
   ++selectorState().starts;
   const MenuTable entries = *menu.entries;
@@ -41,13 +54,32 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
     const std::string& text = entries[selection];
     crt::write(highlighted ? highlightedLine(text, menu.lineWidth) : plainLine(text, menu.lineWidth));
   };
+  // The bar leaves the highlighted line for the entry `next` (wrapping round).
+  auto moveBar = [&](int next) {
+    if (!*screen.clockOn)
+      writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16), spaces(25));
+    crt::textBackground(isColorDisplay() ? colors.messageBackground : 0);
+    writeLine(false);
+    selection = static_cast<int16_t>(((next + menu.count - 1) % menu.count) + 1);
+    crt::textBackground(colors.slideBar);
+    writeLine(true);
+  };
 
   crt::gotoXY(1, selection + 1);
   crt::textBackground(colors.slideBar);
   writeLine(true);
   for (;;) {
-    waitForKey();
-    const Key key = crt::readWholeKey();
+    waitForKeyOrMouse();
+    Key key;
+    // A click on the highlighted entry chooses it; on another, moves the bar there.
+    if (std::optional<platform::MouseEvent> event = crt::readWholeKeyOrMouse(key)) {
+      const int entry = entryClicked(menu, *event);
+      if (entry == 0) continue;
+      leaveRequested = false;
+      if (entry == selection) break;
+      moveBar(entry);
+      continue;
+    }
     if (key.isCharacter(keys::esc)) {
       if (!crt::keyPressed()) {
         leaveRequested = true;
@@ -60,15 +92,7 @@ void selectMenuItem(const MenuDescription& menu, int16_t& selection, bool& leave
     if (!key.extended) continue;
     const int scan = key.code;
     if (menu.functionKey && menu.functionKey(scan, selection)) return;
-    if (!*screen.clockOn)
-      writeDirect(screen.clockColumn, screen.clockRow, static_cast<uint8_t>(colors.titleBackground * 16), spaces(25));
-    crt::textBackground(isColorDisplay() ? colors.messageBackground : 0);
-    writeLine(false);
-    if (scan == keys::scan::up) --selection;
-    if (scan == keys::scan::down) ++selection;
-    selection = static_cast<int16_t>(((selection + menu.count - 1) % menu.count) + 1);
-    crt::textBackground(colors.slideBar);
-    writeLine(true);
+    moveBar(selection + (scan == keys::scan::up ? -1 : 0) + (scan == keys::scan::down ? 1 : 0));
   }
   leaveRequested = false;
 }

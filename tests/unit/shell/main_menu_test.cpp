@@ -133,6 +133,29 @@ TEST_F(MainMenuTest, ModuleReturnRedrawsWithItsEntryHighlighted) {
   EXPECT_EQ(2, windowStack().windowDepth);
 }
 
+// A click on an entry's line moves the bar there; a click on the entry
+// highlighted enters it, as Enter does.
+TEST_F(MainMenuTest, AClickMovesTheBarAndASecondClickEnters) {
+  static int runs;
+  runs = 0;
+  moduleEntries().directory = [] {
+    ++runs;
+    crt::clrScr();
+  };
+  m.click(40, 13);  // GOLF COURSE DIRECTORY
+  m.pause([&] {
+    EXPECT_EQ(0, runs);
+    EXPECT_TRUE(highlighted(2));
+    EXPECT_FALSE(highlighted(1));
+    EXPECT_EQ(0x4F, attr(26, 13));
+  });
+  m.click(60, 13);  // beside the menu's lines: nothing
+  m.click(53, 13);  // the line's last cell
+  runUntilIdle();
+  EXPECT_EQ(1, runs);
+  EXPECT_TRUE(highlighted(2));
+}
+
 TEST(FreeDiskSpace, RightAlignedInEight) {
   EXPECT_EQ("Free disk space =  1457664 bytes   ", freeDiskSpaceText(1457664));
   EXPECT_EQ("Free disk space = 123456789 bytes   ", freeDiskSpaceText(123456789));
