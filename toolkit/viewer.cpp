@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/files/files.h"
 #include "platform/screen/crt.h"
@@ -43,6 +44,18 @@ void missingFile(const std::string& message) {
   waitForKey();
   crt::readWholeKey();
   closeWindow();
+}
+
+// A key, or the wheel as the key that pages the same way: towards the end
+// as "+", back as "-". A click is no key.
+Key readPagingKey() {
+  for (;;) {
+    Key key;
+    const std::optional<platform::MouseEvent> event = crt::readWholeKeyOrMouse(key);
+    if (!event) return key;
+    if (event->kind == platform::MouseEvent::Kind::WheelDown) return Key{false, '+'};
+    if (event->kind == platform::MouseEvent::Kind::WheelUp) return Key{false, '-'};
+  }
 }
 
 void leave(platform::RecordFile& file) {
@@ -88,9 +101,9 @@ void page(const std::string& path, int firstLine, const Layout& layout) {
     pageRow = 1;
     writeDirect(layout.pagePromptColumn - 1, kPromptRow - 1, promptAttr, kPagePrompt);
     // The clock runs until the first key; keys after it are read at once.
-    if (layout.clockRuns) waitForKey();
+    if (layout.clockRuns) waitForKeyOrMouse();
     Key key;
-    do key = crt::readWholeKey();
+    do key = readPagingKey();
     while (!key.isCharacter('-') && !key.isCharacter('+') && !key.isCharacter(keys::esc));
     crt::clrScr();
     if (key.isCharacter(keys::esc)) {

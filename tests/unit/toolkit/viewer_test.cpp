@@ -136,6 +136,58 @@ TEST_F(ViewerTest, PagesForwardAndBack) {
   }
 }
 
+// The wheel pages as the keys do: down as "+", up as "-"; a click is no
+// paging key, and at the end prompt no mouse event is a key.
+TEST_F(ViewerTest, TheWheelPagesAsPlusAndMinus) {
+  using Kind = platform::MouseEvent::Kind;
+  enum Input { Down, Up, Click, Key };
+  struct Step {
+    int first, last;  // lines shown at this prompt
+    bool end;
+    Input input;
+  };
+  struct Case {
+    const char* name;
+    bool tips;
+    int lines;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"help",
+       false,
+       40,
+       {{1, 15, false, Up},
+        {1, 15, false, Down},
+        {16, 30, false, Click},  // the same prompt again
+        {16, 30, false, Up},
+        {1, 15, false, Down},
+        {16, 30, false, Down},
+        {31, 40, true, Down},  // the end prompt waits for a key
+        {31, 40, true, Click},
+        {31, 40, true, Key}}},
+      {"tips", true, 50, {{1, 20, false, Down}, {21, 40, false, Up}, {1, 20, false, Down}, {21, 40, false, Key}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.tips ? "parvella.tps" : "PARVELLM.HLP";
+    writeLines(name, c.lines);
+    const Layout& l = c.tips ? kTips : kHelp;
+    for (const Step& s : c.steps) {
+      m.pause([&, s] { expectPage(l, s.first, s.last, s.end); });
+      switch (s.input) {
+        case Down: m.mouse({Kind::WheelDown, 30, 10}); break;
+        case Up: m.mouse({Kind::WheelUp, 30, 10}); break;
+        case Click: m.click(l.promptColumn + 7, 24); break;  // on the prompt's "-"
+        case Key: m.key(27); break;
+      }
+    }
+    if (c.tips) showTipsFile(1);
+    else showHelpFile(name, 1);
+    EXPECT_EQ(0u, m.scriptLeft());
+    EXPECT_EQ(0, windowStack().windowDepth);
+    std::remove(name.c_str());
+  }
+}
+
 TEST_F(ViewerTest, WindowFrameAndRecordsByteForByte) {
   std::string bytes = record("first") + record("not shown", 0) + record("\xB0\xDB\x01 pc") +
                       record(std::string(65, 'x'), 200) + std::string(40, 'z');  // a part record: never read
