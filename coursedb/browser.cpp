@@ -8,6 +8,7 @@
 #include "platform/machine/machine.h"
 #include "platform/screen/crt.h"
 #include "platform/screen/keys.h"
+#include "toolkit/command_prompt.h"
 #include "toolkit/editor.h"
 #include "toolkit/form.h"
 #include "toolkit/messages.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr char kCommandLine[] = "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
+const CommandPrompt kCommandLine{"<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished", 1,
+                                 24};
 constexpr int kHelpKey = keys::scan::f1;  // F1, and ';' by the same code
 constexpr int64_t kLongWaitMs = 60 * 60 * 1000;
 
@@ -42,7 +44,7 @@ struct Browser {
   void writeTopAndBottom() const {
     const uint8_t a = static_cast<uint8_t>(screenColors().messageFrame);
     showRecordNumber(currentRecordNumber);
-    writeDirect(1, 24, a, kCommandLine);
+    showCommandPrompt(kCommandLine, a);
   }
 
   void forward() {
@@ -121,8 +123,9 @@ struct Browser {
       writeTopAndBottom();
       int k;
       for (;;) {
-        k = readCommandKey();
-        if (k == 27 && crt::keyPressed()) continue;  // Esc with more keys behind it
+        const CommandKey command = readCommandKeyOrClick(kCommandLine);
+        k = command.code;
+        if (k == 27 && !command.clicked && crt::keyPressed()) continue;  // Esc with more keys behind it
         if (std::strchr("BEDFC+-", k) && k != 0) break;
         if (k == 27 || k == kHelpKey) break;
       }

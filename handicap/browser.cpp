@@ -3,6 +3,7 @@
 #include "handicap/state.h"
 #include "platform/screen/crt.h"
 #include "platform/screen/keys.h"
+#include "toolkit/command_prompt.h"
 #include "toolkit/editor.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
@@ -11,14 +12,15 @@
 
 namespace {
 
-constexpr char kCommandLine[] = "       <D>el    <+>Forward    <->Back     <C>hange    <ESC> When Finished";
+const CommandPrompt kCommandLine{"       <D>el    <+>Forward    <->Back     <C>hange    <ESC> When Finished", 1, 24};
 constexpr int kHelpLine = 49;
 
-// Waits for one of the browser's commands; other keys are ignored. F1, F2
-// and F3 come as ';', '<' and '=', their scan codes.
+// Waits for one of the browser's commands, typed or clicked on its prompt
+// line; other keys are ignored. F1, F2 and F3 come as ';', '<' and '=',
+// their scan codes.
 int readBrowserCommand() {
   for (;;) {
-    const int k = readCommandKey();
+    const int k = readCommandKeyOrClick(kCommandLine).code;
     switch (k) {
       case keys::esc:
       case '+':
@@ -100,7 +102,7 @@ struct Browser {
     cursorSlot = s.header.nextSlot == 1 ? count() : s.header.nextSlot - 1;
     show();
     for (;;) {
-      writeDirect(1, 24, static_cast<uint8_t>(s.colors.messageFrame), kCommandLine);
+      showCommandPrompt(kCommandLine, static_cast<uint8_t>(s.colors.messageFrame));
       const int k = readBrowserCommand();
       bool leave = false;
       switch (k) {

@@ -281,6 +281,90 @@ TEST_F(BrowserTest, EscWithMoreKeysWaitingIsIgnored) {
   EXPECT_TRUE(browse());
 }
 
+// A click on a command of the prompt line, anywhere from its "<" to its
+// ">", types its key; the command is found on the line as drawn.
+TEST_F(BrowserTest, AClickOnACommandTypesIt) {
+  struct Case {
+    const char* command;
+    int cell;            // within the command, from its "<"
+    const char* before;  // keys typed first
+    int shown;           // the record shown after the click and what follows it
+    const char* window;  // the question the click opens, if any, at (column, 11)
+    int column;
+    const char* answer;  // keys typed after it
+  } cases[] = {
+      {"<B>", 1, "++", 1, nullptr, 0, ""},
+      {"<E>", 1, "", 5, nullptr, 0, ""},
+      {"<+>", 1, "", 2, nullptr, 0, ""},
+      {"<->", 1, "++", 2, nullptr, 0, ""},
+      {"<F>", 1, "", 4, "Course Name: ", 3, "d course\r"},
+      {"<C>", 1, "+", 2, "Change? (Y/N) ", 21, "n"},
+      {"<D>", 1, "", 1, "Are you sure you want to delete this record? (Y/N) ", 11, "n"},
+      {"<ESC>", 2, "", 1, " Quit? (Y/N) ", 21, "n"},
+      {"<ESC>", 0, "", 1, " Quit? (Y/N) ", 21, "n"},
+      {"<ESC>", 4, "", 1, " Quit? (Y/N) ", 21, "n"},
+      {"<+>", 0, "", 2, nullptr, 0, ""},
+      {"<+>", 2, "", 2, nullptr, 0, ""},
+  };
+  withCourses(5);
+  std::string line;
+  m.pause([&] { line = m.row(25); });
+  leave();
+  ASSERT_TRUE(browse());
+
+  withCourses(5);
+  for (const Case& c : cases) {
+    m.keys("b");
+    m.keys(c.before);
+    const size_t at = line.find(c.command);
+    ASSERT_NE(std::string::npos, at) << c.command;
+    m.click(static_cast<int>(at) + 1 + c.cell, 25);
+    if (c.window) {
+      m.pause([this, c] {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(c.window, this->at(c.column, 11, static_cast<int>(std::strlen(c.window))));
+      });
+    }
+    m.keys(c.answer);
+    m.pause([this, c] {
+      SCOPED_TRACE(c.command);
+      EXPECT_EQ(c.shown, recordNumberShown());
+      EXPECT_EQ(3, windowStack().windowDepth);
+    });
+  }
+  leave();
+  EXPECT_TRUE(browse());
+  EXPECT_EQ(0u, m.scriptLeft());
+  EXPECT_EQ(0, m.bells());
+}
+
+// A click anywhere else does nothing: the blanks and names of the prompt
+// line, the form, the wheel.
+TEST_F(BrowserTest, AClickOffTheCommandsDoesNothing) {
+  withCourses(5);
+  const std::string line = "<B>egin  <E>nd  <D>el  <F>ind  <+>Forward  <->Back <C>hange  <ESC>When Finished";
+  bool inCommand = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '<') inCommand = true;
+    if (!inCommand) m.click(static_cast<int>(i) + 2, 25);
+    if (line[i] == '>') inCommand = false;
+  }
+  m.click(1, 25);
+  m.click(80, 25);
+  m.click(4, 24);
+  m.click(12, 5);
+  m.mouse({platform::MouseEvent::Kind::WheelDown, 33, 24});
+  m.mouse({platform::MouseEvent::Kind::WheelUp, 3, 24});
+  m.pause([this] {
+    expectShown(1);
+    EXPECT_EQ(3, windowStack().windowDepth);
+  });
+  leave();
+  EXPECT_TRUE(browse());
+  EXPECT_EQ(0, m.bells());
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(BrowserTest, HelpOpensAtLine29ByF1OrSemicolon) {
   std::string help;
   for (int i = 1; i <= 40; ++i) {

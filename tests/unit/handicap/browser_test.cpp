@@ -48,6 +48,64 @@ TEST_F(BrowserTest, OpensOnTheNewestAndWrapsBothWays) {
   EXPECT_EQ(2, windowStack().windowDepth);
 }
 
+// A click on a command of the prompt line, from its "<" to its ">", types
+// its key; the command is found on the line as drawn. Anywhere else a
+// click does nothing.
+TEST_F(BrowserTest, AClickOnACommandTypesIt) {
+  struct Case {
+    const char* command;
+    int cell;            // within the command, from its "<"
+    const char* shown;   // the round shown after the click and what follows it
+    const char* window;  // the question the click opens, if any, at (column, 11)
+    int column;
+  } cases[] = {
+      {"<+>", 1, "R1      ", nullptr, 0},
+      {"<->", 1, "R3      ", nullptr, 0},
+      {"<->", 2, "R2      ", nullptr, 0},
+      {"<+>", 0, "R3      ", nullptr, 0},
+      {"<C>", 1, "R3      ", "Change? (Y/N) ", 21},
+      {"<D>", 1, "R3      ", "Are you sure you want to delete this record? (Y/N) ", 11},
+      {"<ESC>", 3, "R3      ", " Quit? (Y/N) ", 21},
+  };
+  withRounds(3);
+  std::string line;
+  m.pause([&] { line = m.row(25); });
+  leave();
+  ASSERT_TRUE(browse());
+
+  withRounds(3);
+  for (const Case& c : cases) {
+    const size_t at = line.find(c.command);
+    ASSERT_NE(std::string::npos, at) << c.command;
+    m.click(static_cast<int>(at) + 1 + c.cell, 25);
+    if (c.window) {
+      m.pause([this, c] {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(c.window, this->at(c.column, 11, static_cast<int>(std::strlen(c.window))));
+      });
+      m.key('n');
+    }
+    m.pause([this, c] {
+      SCOPED_TRACE(c.command);
+      EXPECT_EQ(c.shown, dateShown());
+      EXPECT_EQ(3, windowStack().windowDepth);
+    });
+  }
+  // The blanks and names of the line, the form, the wheel.
+  for (size_t i = 0; i < line.size(); i += line[i] == '<' ? line.find('>', i) - i + 1 : 1)
+    if (line[i] != '<') m.click(static_cast<int>(i) + 1, 25);
+  m.click(39, 10);
+  m.mouse({platform::MouseEvent::Kind::WheelDown, 18, 24});
+  m.pause([this] {
+    EXPECT_EQ("R3      ", dateShown());
+    EXPECT_EQ(3, windowStack().windowDepth);
+  });
+  leave();
+  EXPECT_TRUE(browse());
+  EXPECT_EQ(0u, m.scriptLeft());
+  EXPECT_EQ(0, m.bells());
+}
+
 // A number wider than the four columns from where it stands to the end of
 // its area (a stored 5-digit score, the differential -1098 of score -99 and
 // rating 999) shows as "****"; nothing is written past the area, and the
