@@ -75,8 +75,10 @@ int runParsed(int argc, char** argv) {
       "and a player's handicap history and trend.",
       "parvella-data"};
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
-  app.add_option("--data", invocation.dataFolder, "The data folder (default: the working directory)")
+  app.add_option("--data", invocation.dataFolder,
+                 "The data folder (default: the one PARVELLA_DATA names, else the working directory)")
       ->type_name("DIR")
+      ->envname("PARVELLA_DATA")
       ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
   app.require_subcommand(1);
   for (AddCommand add : kCommands) add(app, invocation);

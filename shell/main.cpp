@@ -1,3 +1,10 @@
+#include <cerrno>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/core/run_time_error.h"
+#include "platform/files/data_folder.h"
 #include "platform/machine/command_line.h"
 #include "platform/pixels/terminal_pixel_display.h"
 #include "platform/terminal/terminal.h"
@@ -9,15 +16,45 @@ namespace {
 
 const platform::CommandLineHelp kHelp{"parvella",
                                       "Course overviews and costs, a golf course directory and a personal handicap\n"
-                                      "calculator on an 80 x 25 text screen, driven from the keyboard. Run it with\n"
-                                      "no argument, in the folder that holds (or is to hold) its data files.\n",
-                                      "parvella(1)"};
+                                      "calculator on an 80 x 25 text screen, driven from the keyboard. Its files are\n"
+                                      "kept in the data folder: the one --data names, else $PARVELLA_DATA, else the\n"
+                                      "working directory.\n",
+                                      "parvella(1)",
+                                      {{"--data", "DIR", "keep the data files in DIR"}}};
+
+// Exit code of a start refused before the title screen: the data folder
+// cannot be used.
+constexpr int kExitDataFolder = 1;
+
+int refuseDataFolder(const std::string& folder, const std::string& why) {
+  std::cerr << "parvella cannot keep its files in " << folder << " (" << why
+            << "); name a folder it may write with --data DIR or PARVELLA_DATA.\n";
+  return kExitDataFolder;
+}
+
+// Enters the data folder and makes sure files can be made there, before
+// anything is shown: the colour dialog of a first start could not save.
+std::optional<int> enterDataFolder(const platform::CommandLineValues& given) {
+  auto named = given.find("--data");
+  const std::string folder =
+      platform::chooseDataFolder(named == given.end() ? std::nullopt : std::optional<std::string>(named->second));
+  if (int err = platform::enterDataFolder(folder)) {
+    const uint16_t code = err == ENOENT ? platform::errors::kPathNotFound : platform::codeForErrno(err, false);
+    return refuseDataFolder(folder, platform::errorMessage(code));
+  }
+  const std::string entered = platform::workingFolder();
+  if (int code = platform::checkDataFolderWritable())
+    return refuseDataFolder(entered.empty() ? folder : entered, platform::errorMessage(static_cast<uint16_t>(code)));
+  return std::nullopt;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (std::optional<int> answered = platform::answerCommandLine(argc, argv, kHelp)) return *answered;
+  platform::CommandLineValues given;
+  if (std::optional<int> answered = platform::answerCommandLine(argc, argv, kHelp, given)) return *answered;
   registerModules();
   useInstalledDataFolders();
+  if (std::optional<int> refused = enterDataFolder(given)) return *refused;
   return platform::runOnTerminal({.program = parvellaMain, .graphics = platform::makeTerminalPixelDisplay});
 }

@@ -11,8 +11,10 @@
 namespace {
 
 platform::CommandLineHelp commandLineHelp(const SortProgram& program) {
-  return {INSTALLED_NAME, std::string("Sorts ") + program.databaseFile + " in the working directory by course name.\n",
-          "parvosrt(1)"};
+  return {INSTALLED_NAME,
+          std::string("Sorts ") + program.databaseFile + " in the working directory by course name.\n",
+          "parvosrt(1)",
+          {}};
 }
 
 }  // namespace

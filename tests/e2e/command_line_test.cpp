@@ -20,7 +20,17 @@ const Program kPrograms[] = {
     {"PARVOSRT", "parvosrt"}, {"PARVDSRT", "parvdsrt"},
 };
 
-std::string usage(const Program& p) { return std::string("Usage: ") + p.name + " [--help | --version]\n"; }
+bool isParvella(const Program& p) { return p.name == std::string("parvella"); }
+
+// parvella takes its data folder; the sort programs take no option.
+std::string usage(const Program& p) {
+  return std::string("Usage: ") + p.name + (isParvella(p) ? " [--data DIR]" : "") + " [--help | --version]\n";
+}
+// An option's line of --help, its text in the column after the longest option.
+std::string optionLine(const Program& p, const std::string& option, const std::string& text) {
+  const size_t width = isParvella(p) ? 10 : 9;
+  return "\n  " + option + std::string(width + 2 - option.size(), ' ') + text + "\n";
+}
 
 class CommandLineTest : public testing::TestWithParam<Program> {
  protected:
@@ -32,8 +42,12 @@ TEST_P(CommandLineTest, HelpPrintsTheUsageTheOptionsAndTheManualPage) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
   EXPECT_EQ(usage(GetParam()), r.out.substr(0, usage(GetParam()).size())) << r.out;
-  EXPECT_NE(std::string::npos, r.out.find("\n  --help     show this help and exit\n")) << r.out;
-  EXPECT_NE(std::string::npos, r.out.find("\n  --version  show the version and exit\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find(optionLine(GetParam(), "--help", "show this help and exit"))) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find(optionLine(GetParam(), "--version", "show the version and exit"))) << r.out;
+  if (isParvella(GetParam())) {
+    EXPECT_NE(std::string::npos, r.out.find(optionLine(GetParam(), "--data DIR", "keep the data files in DIR")))
+        << r.out;
+  }
   const std::string page = GetParam().name == std::string("parvella") ? "parvella(1)" : "parvosrt(1)";
   EXPECT_TRUE(r.out.ends_with("\nSee " + page + ".\n")) << r.out;
 }
@@ -46,18 +60,31 @@ TEST_P(CommandLineTest, VersionPrintsTheProjectVersion) {
 }
 
 TEST_P(CommandLineTest, AnyOtherArgumentsGiveTheUsageLineAndCode2) {
-  const std::vector<std::vector<std::string>> refused = {{"-h"},
-                                                         {"-V"},
-                                                         {"--HELP"},
-                                                         {"--helpx"},
-                                                         {"--version=1"},
-                                                         {""},
-                                                         {"-"},
-                                                         {"--"},
-                                                         {"OVERVIEW.DAT"},
-                                                         {"--help", "--version"},
-                                                         {"--version", "x"},
-                                                         {"--help", "--help"}};
+  std::vector<std::vector<std::string>> refused = {{"-h"},
+                                                   {"-V"},
+                                                   {"--HELP"},
+                                                   {"--helpx"},
+                                                   {"--version=1"},
+                                                   {""},
+                                                   {"-"},
+                                                   {"--"},
+                                                   {"OVERVIEW.DAT"},
+                                                   {"--help", "--version"},
+                                                   {"--version", "x"},
+                                                   {"--help", "--help"},
+                                                   {"--data"},
+                                                   {"--data="},
+                                                   {"--data", ""},
+                                                   {"--data", "."},
+                                                   {"--help", "--data", "."}};
+  // parvella's one option: given twice, or with --version, it is refused too.
+  if (isParvella(GetParam())) {
+    refused.erase(refused.end() - 2);
+    refused.push_back({"--data", ".", "--data", "."});
+    refused.push_back({"--data=.", "--version"});
+    refused.push_back({"--data", ".", "OVERVIEW.DAT"});
+    refused.push_back({"-d", "."});
+  }
   for (const std::vector<std::string>& args : refused) {
     Outcome r = run(GetParam().installed, args, dir.path());
     EXPECT_EQ(2, r.status) << args[0];
