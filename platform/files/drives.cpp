@@ -3,13 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/files/folders.h"
 #include "platform/machine/byte_count.h"
 #include "platform/machine/machine.h"
 #include "platform/screen/keys.h"
@@ -58,6 +61,47 @@ DriveMapping parseDriveMapping(const std::string& text) {
   return m;
 }
 
+namespace {
+
+// The user's login name: $USER, else the name of the user the program runs as.
+std::string userName() {
+  if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
+  const passwd* entry = ::getpwuid(::geteuid());
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
+
+std::vector<std::string> userMediaRoots() {
+  const std::string user = userName();
+  if (user.empty() || user.find('/') != std::string::npos) return {};
+  return {"/media/" + user, "/run/media/" + user};
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+Drives::Drives() : mediaRoots_(userMediaRoots()) {}
+
+Drives::Drives(std::vector<std::string> mediaRoots) : mediaRoots_(std::move(mediaRoots)) {}
+
+std::vector<std::string> Drives::removableMedia() const {
+  std::vector<std::pair<std::string, std::string>> found;  // name, folder
+  for (const std::string& root : mediaRoots_) {
+    std::vector<std::string> names;
+    if (folderNames(root, names) != 0) continue;
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (isFolder(root + "/" + name)) found.emplace_back(name, root + "/" + name);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> media;
+  for (auto& f : found) media.push_back(std::move(f.second));
+  return media;
+}
+
 int Drives::mapping(char drive, DriveMapping& m) {
   m = DriveMapping{};
   if (isDefaultDrive(drive)) {
@@ -67,7 +111,14 @@ int Drives::mapping(char drive, DriveMapping& m) {
   if (!isDriveLetter(drive)) return EINVAL;
   const std::string name = std::string("PARVELLA_DRIVE_") + keys::upperCaseLetter(drive);
   const char* value = std::getenv(name.c_str());
-  if (value == nullptr || *value == '\0') return ENODEV;
+  if (value == nullptr || *value == '\0') {
+    const size_t medium = static_cast<size_t>(keys::upperCaseLetter(drive) - 'A');
+    if (medium > 1) return ENODEV;
+    const std::vector<std::string> media = removableMedia();
+    if (medium >= media.size()) return ENODEV;
+    m.folder = media[medium];
+    return 0;
+  }
   m = parseDriveMapping(value);
   if (m.folder.empty()) return ENODEV;
   return 0;

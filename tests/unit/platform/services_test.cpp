@@ -172,6 +172,8 @@ TEST_F(ServicesTest, ADriveWithoutACapacityHasItsFileSystemsFreeSpace) {
 }
 
 TEST_F(ServicesTest, ALetterWithNoFolderIsADriveThatIsNotReady) {
+  Drives noMedia{std::vector<std::string>{}};
+  ScopedServices use({.drives = &noMedia});
   uint64_t free = 99;
   EXPECT_EQ(ENODEV, drives().freeSpace('A', free));
   EXPECT_EQ(0u, free);
@@ -181,6 +183,40 @@ TEST_F(ServicesTest, ALetterWithNoFolderIsADriveThatIsNotReady) {
   EXPECT_EQ(EINVAL, drives().freeSpace('1', free));
   setenv("PARVELLA_DRIVE_A", "", 1);
   EXPECT_EQ(ENODEV, drives().freeSpace('A', free)) << "an empty setting maps nothing";
+}
+
+// A and B with no variable are the user's removable media, by name across
+// both roots; a variable still comes first, and no other letter is one.
+TEST_F(ServicesTest, AAndBWithoutAVariableAreTheMountedRemovableMedia) {
+  fs::create_directories("media/user/USB STICK");
+  fs::create_directories("run/user/BACKUP");
+  fs::create_directories("run/user/ZIP");
+  put("media/user/AAA.TXT", 10);  // a file there is no medium
+  Drives media({(dir_ / "media/user").string(), (dir_ / "run/user").string(), (dir_ / "missing").string()});
+  ScopedServices use({.drives = &media});
+  std::string folder;
+  ASSERT_EQ(0, drives().folder('A', folder));
+  EXPECT_EQ((dir_ / "run/user/BACKUP").string(), folder);
+  ASSERT_EQ(0, drives().folder('b', folder));
+  EXPECT_EQ((dir_ / "media/user/USB STICK").string(), folder);
+  EXPECT_EQ(ENODEV, drives().folder('C', folder)) << "only A and B stand for media";
+  EXPECT_EQ(0, drives().checkWritable('A'));
+  std::string path;
+  ASSERT_EQ(0, drives().path("A:OVERVIEW.DAT", path));
+  EXPECT_EQ((dir_ / "run/user/BACKUP/OVERVIEW.DAT").string(), path);
+
+  fs::create_directories("elsewhere");
+  setenv("PARVELLA_DRIVE_A", (dir_ / "elsewhere").string().c_str(), 1);
+  ASSERT_EQ(0, drives().folder('A', folder));
+  EXPECT_EQ((dir_ / "elsewhere").string(), folder) << "the variable is taken before any medium";
+  ASSERT_EQ(0, drives().folder('B', folder));
+  EXPECT_EQ((dir_ / "media/user/USB STICK").string(), folder);
+
+  unsetenv("PARVELLA_DRIVE_A");
+  fs::remove_all("run");
+  fs::remove_all("media/user/USB STICK");
+  EXPECT_EQ(ENODEV, drives().folder('A', folder)) << "with the media taken out, the drive is not ready";
+  EXPECT_EQ(152, codeForErrno(drives().checkWritable('B'), true));
 }
 
 TEST_F(ServicesTest, NamesOnADriveStandInItsFolder) {
