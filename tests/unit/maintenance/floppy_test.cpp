@@ -452,3 +452,29 @@ TEST_F(FloppyTest, RunningOutOfMemoryLeavesNoWorkFile) {
 }
 
 }  // namespace
+
+// With no folder named for A, a backup goes to the first removable medium
+// mounted for the user, and a restore comes back from it; with the medium
+// taken out, the backup stops with "Drive not ready".
+TEST_F(FloppyTest, ABackupFindsTheMountedStickWhenNoFolderIsNamed) {
+  fs::create_directories("media/user/STICK");
+  platform::Drives media({(fs::current_path() / "media/user").string()});
+  platform::ScopedServices use({.drives = &media});
+  const DatabaseProfile& p = overviewProfile();
+  const std::string database = records(p, 1, 3);
+  start(p, database);
+  m.keys("ta ");
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ(database, fileBytes("media/user/STICK/" + p.fileName));
+
+  m.keys("fnya ");
+  m.key(kEsc);
+  m.keys("n");
+  EXPECT_TRUE(runUntilIdle(floppyTransfer));
+  EXPECT_EQ(database, fileBytes(p.fileName)) << "restored from the stick";
+
+  fs::remove_all("media/user/STICK");
+  m.keys("ta ");
+  EXPECT_EQ(152, errorOfTransfer());
+  closeDatabaseFile();
+}
