@@ -52,6 +52,21 @@ std::string misnamed(CLI::App& app, int argc, char** argv) {
   return "";
 }
 
+// Whether the data folder was named on the command line, not taken from
+// PARVELLA_DATA.
+bool dataFolderNamed(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--data" || std::string_view(argv[i]).starts_with("--data=")) return true;
+  return false;
+}
+
+// CLI11's message, naming the variable where the data folder came from it.
+std::string parseMessage(const std::string& message, int argc, char** argv) {
+  const std::string option = "--data: ";
+  if (!message.starts_with(option) || dataFolderNamed(argc, argv)) return message;
+  return "PARVELLA_DATA: " + message.substr(option.size());
+}
+
 }  // namespace
 
 std::string dataPath(const Invocation& invocation, const std::string& name) {
@@ -93,7 +108,8 @@ int runParsed(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     const std::string named = misnamed(app, argc, argv);
-    return fail(kExitUsage, (named.empty() ? firstLine(e.what()) : named) + " (see parvella-data --help)");
+    return fail(kExitUsage, (named.empty() ? parseMessage(firstLine(e.what()), argc, argv) : named) +
+                                " (see parvella-data --help)");
   } catch (const CommandFailure& f) {
     return fail(f.exitCode, f.message);
   } catch (const platform::RunTimeError& e) {

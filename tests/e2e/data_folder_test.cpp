@@ -80,6 +80,14 @@ TEST(DataFolder, TheDataCommandTakesTheSameFolder) {
   Outcome fromOption = run("parvella-data", {"--data", named.path(), "export", "overview"}, elsewhere.path());
   unsetenv("PARVELLA_DATA");
   Outcome fromWorkingDirectory = run("parvella-data", {"export", "overview"}, named.path());
+  setenv("PARVELLA_DATA", (set.path() + "/missing").c_str(), 1);
+  Outcome missing = run("parvella-data", {"export", "overview"}, elsewhere.path());
+  unsetenv("PARVELLA_DATA");
+  EXPECT_EQ(2, missing.status);
+  EXPECT_EQ(
+      "parvella-data: PARVELLA_DATA: Directory does not exist: " + set.path() + "/missing (see parvella-data --help)\n",
+      missing.err)
+      << "the message names where the folder came from";
   EXPECT_NE(std::string::npos, fromVariable.out.find("ASPEN GLEN")) << fromVariable.err;
   EXPECT_NE(std::string::npos, fromOption.out.find("PINE VALLEY")) << fromOption.err;
   EXPECT_NE(std::string::npos, fromWorkingDirectory.out.find("PINE VALLEY")) << fromWorkingDirectory.err;
