@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -38,10 +37,8 @@ std::optional<int> enterDataFolder(const platform::CommandLineValues& given) {
   auto named = given.find("--data");
   const std::string folder =
       platform::chooseDataFolder(named == given.end() ? std::nullopt : std::optional<std::string>(named->second));
-  if (int err = platform::enterDataFolder(folder)) {
-    const uint16_t code = err == ENOENT ? platform::errors::kPathNotFound : platform::codeForErrno(err, false);
-    return refuseDataFolder(folder, platform::errorMessage(code));
-  }
+  if (int code = platform::enterDataFolder(folder))
+    return refuseDataFolder(folder, platform::errorMessage(static_cast<uint16_t>(code)));
   const std::string entered = platform::workingFolder();
   if (int code = platform::checkDataFolderWritable())
     return refuseDataFolder(entered.empty() ? folder : entered, platform::errorMessage(static_cast<uint16_t>(code)));

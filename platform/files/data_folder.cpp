@@ -19,7 +19,10 @@ std::string chooseDataFolder(const std::optional<std::string>& named) {
   return ".";
 }
 
-int enterDataFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
+int enterDataFolder(const std::string& folder) {
+  if (::chdir(folder.c_str()) == 0) return 0;
+  return errno == ENOENT ? errors::kPathNotFound : codeForErrno(errno, false);
+}
 
 std::string workingFolder() {
   char path[PATH_MAX];

@@ -12,9 +12,10 @@ namespace platform {
 std::string chooseDataFolder(const std::optional<std::string>& named);
 
 // Makes the folder the working directory, where every file of the program
-// (and of the sort programs it starts) is opened by its bare name. 0 or an
-// errno value: ENOENT for a folder that is not there, ENOTDIR for a name
-// that is no folder, EACCES for one that may not be entered.
+// (and of the sort programs it starts) is opened by its bare name. 0, or
+// the run-time error code of the failure: 3 "Path not found" for a folder
+// that is not there or a name that is no folder, 5 "File access denied"
+// for one that may not be entered.
 int enterDataFolder(const std::string& folder);
 
 // The working directory's full name; empty when it cannot be told.
