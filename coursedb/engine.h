@@ -5,6 +5,7 @@
 #include <string>
 
 #include "coursedb/database_file.h"
+#include "formats/course_name_key.h"
 
 // The module: start-up, the menu loop, and the end once leaving is confirmed.
 void runDatabaseModule(const DatabaseProfile& profile);
@@ -38,4 +39,3 @@ void addRecords();
 // Looks for a record whose key matches; on success currentRecord holds it
 // and the file stands just past it.
 bool findRecordByName(const std::string& key);
-bool nameMatchesKey(const std::string& key, const std::string& name);

@@ -6,6 +6,8 @@
 // code; crt::readWholeKey reads both, crt::readKey one code at a time.
 #include <cstdint>
 
+#include "platform/core/letter_case.h"
+
 // One key press as the field editor takes it: 1..127 for keys that produce a
 // character, 128 + scan code for extended keys.
 using KeyCode = uint8_t;
@@ -30,17 +32,9 @@ constexpr KeyCode home = extendedCode(scan::home), up = extendedCode(scan::up), 
                   right = extendedCode(scan::right), end = extendedCode(scan::end), down = extendedCode(scan::down),
                   del = extendedCode(scan::del);
 
-// The code with the letters a..z in upper case; every other code unchanged.
-constexpr uint8_t upperCaseLetter(uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code;
-}
-// The code with the letters A..Z in lower case; every other code unchanged.
-constexpr uint8_t lowerCaseLetter(uint8_t code) {
-  return code >= 'A' && code <= 'Z' ? static_cast<uint8_t>(code - 'A' + 'a') : code;
-}
-// The same for a character of a text.
-constexpr char upperCaseLetter(char c) { return static_cast<char>(upperCaseLetter(static_cast<uint8_t>(c))); }
-constexpr char lowerCaseLetter(char c) { return static_cast<char>(lowerCaseLetter(static_cast<uint8_t>(c))); }
+// Letters change case as everywhere in the system (platform/core/letter_case.h).
+using letter_case::lowerCaseLetter;
+using letter_case::upperCaseLetter;
 
 }  // namespace keys
 
