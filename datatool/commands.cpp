@@ -15,12 +15,23 @@ void addCheckCommand(CLI::App& app, Invocation& invocation);
 void addDemoCommand(CLI::App& app, Invocation& invocation);
 void addHandicapCommand(CLI::App& app, Invocation& invocation);
 void addTrendCommand(CLI::App& app, Invocation& invocation);
+// The printed pages.
+void addScorecardCommand(CLI::App& app, Invocation& invocation);
+void addCardCommand(CLI::App& app, Invocation& invocation);
 
 namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr AddCommand kCommands[] = {
-    addExportCommand, addImportCommand, addCheckCommand, addDemoCommand, addHandicapCommand, addTrendCommand,
+    addExportCommand,
+    addImportCommand,
+    addCheckCommand,
+    addDemoCommand,
+    addHandicapCommand,
+    addTrendCommand,
+    // The printed pages.
+    addScorecardCommand,
+    addCardCommand,
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

@@ -4,6 +4,7 @@
 
 #include "datatool/data_files.h"
 #include "datatool/targets.h"
+#include "platform/core/cp437.h"
 #include "platform/core/run_time_error.h"
 
 namespace datatool {
@@ -24,6 +25,13 @@ PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::str
   const std::optional<PlayerFileContents> contents = decodePlayerFile(bytes);
   if (!contents) failAsTheModule(target.path, platform::errors::kDamagedFile);
   return {{target.playerName, target.path}, playerHistory(*contents)};
+}
+
+std::string shownName(const HistoryOwner& owner) {
+  if (owner.playerName) return platform::cp437::toTerminalText(*owner.playerName, true);
+  std::string name = owner.fileName.substr(owner.fileName.find_last_of('/') + 1);
+  if (endsWithInAnyCase(name, ".dat")) name.resize(name.size() - 4);
+  return name;
 }
 
 void addPlayerArgument(CLI::App& subcommand, std::string& nameOrFile) {

@@ -24,6 +24,10 @@ struct PlayerHistoryFile {
 // 22 slots, a read error (100); a header that cannot describe the ring, 6.
 PlayerHistoryFile readPlayerHistory(const Invocation& invocation, const std::string& nameOrFile);
 
+// The player as a printed page names them (UTF-8): the name typed, or the
+// file's name without its folder and ".dat".
+std::string shownName(const HistoryOwner& owner);
+
 // A subcommand's required argument naming the player, as readPlayerHistory
 // takes it.
 void addPlayerArgument(CLI::App& subcommand, std::string& nameOrFile);

@@ -13,6 +13,8 @@ namespace platform {
 
 bool standardStreamsAreTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+bool standardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
 void writeStandardOutput(std::string_view text) {
   static const bool utf8 = [] {
     std::setlocale(LC_ALL, "");

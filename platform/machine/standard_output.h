@@ -9,6 +9,9 @@ namespace platform {
 // Whether standard input and output are both a terminal, so the program can
 // have the screen.
 bool standardStreamsAreTerminal();
+// Whether standard output alone is a terminal (bytes written there would
+// land on the screen).
+bool standardOutputIsTerminal();
 // Text of the PC character set, as the locale shows it (UTF-8 or ASCII),
 // written out at once.
 void writeStandardOutput(std::string_view text);
