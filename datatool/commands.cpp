@@ -98,7 +98,7 @@ int runParsed(int argc, char** argv) {
   Invocation invocation;
   CLI::App app{
       "Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
-      "and a player's handicap history and trend.",
+      "a player's handicap history and trend, and printed scorecards and handicap cards.",
       "parvella-data"};
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
   app.add_option("--data", invocation.dataFolder,

@@ -16,6 +16,8 @@ cd "$(dirname "$0")/.."
 # and libcsv read parvella-data's arguments, JSON and CSV. strace holds a
 # program's locks back in the end-to-end tests, so a race is met every time.
 # python3 checks that docs/architecture.md draws the floors of the table.
+# poppler-utils (pdftotext, pdfinfo, pdffonts, pdfimages) reads the printed
+# scorecards and handicap cards back in the tests.
 # clang-format-16 and clang-tidy-16 check the sources' layout and look for
 # faults (tools/format_check.sh, tools/tidy.sh).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
@@ -36,6 +38,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   libcsv-dev
   strace
   python3
+  poppler-utils
   clang-format-16
   clang-tidy-16
 )

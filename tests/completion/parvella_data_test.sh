@@ -16,7 +16,7 @@ head -c 249 /dev/zero >COURSE.DAT
 head -c 330 /dev/zero >JOHNSMIT.dat
 head -c 330 /dev/zero >needname.dat
 head -c 15 /dev/zero >sort.dat  # not a player's file
-touch rounds.csv rounds.json chart.png chart.svg notes.txt
+touch rounds.csv rounds.json chart.png chart.svg notes.txt card.pdf
 mkdir -p club/sub
 head -c 330 /dev/zero >club/MARYJONE.dat
 
@@ -53,10 +53,10 @@ while IFS='|' read -r line expected; do
     status=1
   fi
 done <<'EOF_TABLE'
-parvella-data |check demo export handicap import trend
+parvella-data |card check demo export handicap import scorecard trend
 parvella-data ex|export
 parvella-data -|--data --help --version
-parvella-data --data club |check demo export handicap import trend
+parvella-data --data club |card check demo export handicap import scorecard trend
 parvella-data --data |club
 parvella-data export |directory overview player
 parvella-data import p|player
@@ -69,7 +69,7 @@ parvella-data --data club export player |MARYJONE.dat
 parvella-data export player --data club |MARYJONE.dat
 parvella-data export overview --format |csv json
 parvella-data export overview --format=j|json
-parvella-data export overview --format csv --output |COURSE.DAT JOHNSMIT.dat OVERVIEW.DAT chart.png chart.svg club needname.dat notes.txt rounds.csv rounds.json sort.dat
+parvella-data export overview --format csv --output |COURSE.DAT JOHNSMIT.dat OVERVIEW.DAT card.pdf chart.png chart.svg club needname.dat notes.txt rounds.csv rounds.json sort.dat
 parvella-data import overview |club rounds.csv rounds.json
 parvella-data import directory rounds.csv --to |COURSE.DAT OVERVIEW.DAT club
 parvella-data --data club import player rounds.json --to |MARYJONE.dat
@@ -80,6 +80,15 @@ parvella-data handicap -|--data --help --json
 parvella-data trend JOHNSMIT.dat --output |chart.png chart.svg club
 parvella-data trend -|--data --help --output
 parvella-data --data club trend |MARYJONE.dat
+parvella-data card |JOHNSMIT.dat needname.dat
+parvella-data card -|--data --help --output --paper -o
+parvella-data card JOHNSMIT.dat -o |card.pdf club
+parvella-data scorecard -|--data --help --output --paper --player -o
+parvella-data scorecard Oak --player |JOHNSMIT.dat needname.dat
+parvella-data scorecard Oak --player JOHNSMIT.dat --paper |a4 letter
+parvella-data scorecard Oak --paper letter --output |card.pdf club
+parvella-data --data club scorecard Oak --player |MARYJONE.dat
+parvella-data scorecard |
 EOF_TABLE
 
 [ $status -eq 0 ] && echo "parvella-data completion: every case passed"

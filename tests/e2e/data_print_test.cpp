@@ -209,6 +209,15 @@ TEST_F(DataPrintTest, TheHandicapCardShowsRoundsValuesAndTheChart) {
     EXPECT_TRUE(std::regex_search(line, std::regex(" yes +yes +yes +\\d+ +\\d+$"))) << "not embedded: " << line;
 }
 
+TEST_F(DataPrintTest, TheHelpNamesBothPrintedPages) {
+  const Outcome help = data({"--help"});
+  EXPECT_NE(std::string::npos, help.out.find("scorecard  ")) << help.out;
+  EXPECT_NE(std::string::npos, help.out.find("card  ")) << help.out;
+  const Outcome scorecard = data({"scorecard", "--help"});
+  for (const char* option : {"--player NAME|FILE", "--paper a4|letter", "-o,--output FILE.pdf"})
+    EXPECT_NE(std::string::npos, scorecard.out.find(option)) << scorecard.out;
+}
+
 TEST_F(DataPrintTest, TheSameDataGiveTheSameBytes) {
   ASSERT_EQ(0, inDemo({"card", "MARGHOLL.dat", "-o", "../a.pdf"}).status);
   ASSERT_EQ(0, inDemo({"card", "MARGHOLL.dat", "-o", "../b.pdf"}).status);
