@@ -152,6 +152,9 @@ void drawIndexLine(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
 
 void drawPoint(cairo_t* cr, double x, double y, double scale) {
   setColor(cr, kPoint);
+  // A fresh path: from the text drawn before it the circle would begin with
+  // a line, a sliver that vector pages show as a hairline.
+  cairo_new_path(cr);
   cairo_arc(cr, x, y, 4.5 * scale, 0, 2 * M_PI);
   cairo_fill(cr);
 }
