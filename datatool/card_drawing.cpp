@@ -106,7 +106,8 @@ void drawChart(cairo_t* cr, double x, double y, double w, double h, const std::s
   cairo_translate(cr, x, y);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_clip(cr);
-  drawTrendChart(cr, "Handicap trend: " + name, history, static_cast<int>(w), static_cast<int>(h), 1);
+  const double weight = 1;
+  drawTrendChart(cr, "Handicap trend: " + name, history, static_cast<int>(w), static_cast<int>(h), weight);
   cairo_restore(cr);
   strokeBox(cr, x, y, w, h, kLine);
 }
