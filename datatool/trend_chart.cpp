@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "datatool/trend_axis.h"
 #include "datatool/trend_chart.h"
 #include "datatool/trend_drawing.h"
 #include "platform/core/cp437.h"
@@ -18,8 +19,8 @@ struct Color {
 };
 constexpr Color rgb(uint32_t c) { return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}; }
 constexpr Color kPoint = rgb(kTrendPointColor);
-constexpr Color kHandicap = rgb(0xFF7F0E);
-constexpr Color kIndex = rgb(0x2CA02C);
+constexpr Color kHandicap = rgb(kTrendHandicapColor);
+constexpr Color kIndex = rgb(kTrendIndexColor);
 constexpr Color kAxis = rgb(0x333333);
 constexpr Color kGrid = rgb(0xDDDDDD);
 
@@ -37,16 +38,6 @@ struct Plot {
   double halfStep() const { return (right - left) / rounds / 2; }
 };
 
-std::vector<double> chartValues(const PlayerHistory& h) {
-  std::vector<double> values;
-  for (size_t i = 0; i < h.rounds.size(); ++i) {
-    values.push_back(h.rounds[i].differential);
-    values.push_back(h.handicapAfter[i]);
-    if (const std::optional<int>& index = h.indexAfter[i]) values.push_back(*index / 10.0);
-  }
-  return values;
-}
-
 Plot plotFor(const PlayerHistory& h, int width, int height, double weight) {
   Plot p{};
   p.scale = std::min(width / 900.0, height / 500.0);
@@ -56,17 +47,11 @@ Plot plotFor(const PlayerHistory& h, int width, int height, double weight) {
   p.right = width - 20 * p.scale;
   p.bottom = height - 75 * p.scale;
   p.rounds = static_cast<int>(h.rounds.size());
-  const std::vector<double> values = chartValues(h);
-  const double low = *std::min_element(values.begin(), values.end());
-  const double high = *std::max_element(values.begin(), values.end());
-  p.step = 1;
-  for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 1000.0, 10000.0})
-    if ((high - low) / s <= 10) {
-      p.step = s;
-      break;
-    }
-  p.low = std::floor(low / p.step) * p.step - p.step;
-  p.high = std::ceil(high / p.step) * p.step + p.step;
+  // Ten steps at most, as many as a chart of 900 x 500 labels clearly.
+  const ValueAxis axis = valueAxis(chartValues(h), 10);
+  p.low = axis.low;
+  p.high = axis.high;
+  p.step = axis.step;
   return p;
 }
 
@@ -133,7 +118,27 @@ void drawHandicapSteps(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
   cairo_stroke(cr);
 }
 
+// A diamond: the mark of an index that has a single value, where no line
+// can be drawn.
+void drawIndexMarker(cairo_t* cr, double x, double y, double scale) {
+  const double r = 6 * scale;
+  setColor(cr, kIndex);
+  cairo_move_to(cr, x, y - r);
+  cairo_line_to(cr, x + r, y);
+  cairo_line_to(cr, x, y + r);
+  cairo_line_to(cr, x - r, y);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 void drawIndexLine(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
+  const auto values = std::count_if(h.indexAfter.begin(), h.indexAfter.end(), [](auto& v) { return v.has_value(); });
+  if (values == 1) {
+    for (int i = 0; i < p.rounds; ++i)
+      if (const std::optional<int>& index = h.indexAfter[static_cast<size_t>(i)])
+        drawIndexMarker(cr, p.x(i), p.y(*index / 10.0), p.scale * p.weight);
+    return;
+  }
   setColor(cr, kIndex);
   cairo_set_line_width(cr, 2 * p.scale * p.weight);
   const double dashes[] = {6 * p.scale, 3 * p.scale};

@@ -20,8 +20,11 @@ struct TrendMarks {
   std::vector<TrendPoint> points;
 };
 
-// The colour of the rounds' points, 0xRRGGBB.
+// The colours of the rounds' points, the handicap's line and the index's,
+// 0xRRGGBB.
 constexpr uint32_t kTrendPointColor = 0x1F77B4;
+constexpr uint32_t kTrendHandicapColor = 0xFF7F0E;
+constexpr uint32_t kTrendIndexColor = 0x2CA02C;
 
 struct RgbaPicture {
   int width = 0, height = 0;

@@ -137,4 +137,32 @@ TEST(TrendChart, PictureOfTheSizeAskedOpaque) {
   EXPECT_EQ(255, p.pixels[0]);  // white corner
 }
 
+// The pixels of one colour below the legend, in the plot and its axes.
+int plotPixelsOf(const RgbaPicture& p, uint32_t color) {
+  int n = 0;
+  for (int y = p.height * 80 / 500; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* px = &p.pixels[(static_cast<size_t>(y) * p.width + x) * 4];
+      n += (static_cast<uint32_t>(px[0]) << 16 | px[1] << 8 | px[2]) == color;
+    }
+  return n;
+}
+
+// With three rounds the index has its first value alone: no line, a mark.
+TEST(TrendChart, AnIndexOfOneValueIsAMark) {
+  EXPECT_GT(plotPixelsOf(trendPicture("JOHN SMITH", historyOf({18, 12, 25}), 900, 500), kTrendIndexColor), 40);
+  EXPECT_GT(plotPixelsOf(trendPicture("JOHN SMITH", historyOf({18, 12, 25, 20}), 900, 500), kTrendIndexColor), 40);
+  EXPECT_EQ(plotPixelsOf(trendPicture("JOHN SMITH", historyOf({18, 12}), 900, 500), kTrendIndexColor), 0);
+}
+
+// The highest and lowest values near the plot's top and bottom (70 and 425
+// of 500), however far apart.
+TEST(TrendChart, TheAxisBoundsTheValues) {
+  TrendMarks marks;
+  trendPng("JOHN SMITH", historyOf({40, 1098}), 900, 500, &marks);
+  ASSERT_EQ(2u, marks.points.size());
+  EXPECT_LT(marks.points[1].y, 70 + 355 * 0.15);
+  EXPECT_GT(marks.points[0].y, 425 - 355 * 0.15);
+}
+
 }  // namespace
