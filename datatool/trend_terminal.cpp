@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "datatool/command.h"
+#include "datatool/trend_cells.h"
 #include "datatool/trend_chart.h"
 #include "platform/pixels/pixel_encoder.h"
 #include "platform/pixels/standard_terminal.h"
@@ -11,12 +12,8 @@
 namespace datatool {
 namespace {
 
-// A cell's pixels where the terminal does not tell, and the pixels a cell
-// of symbols is drawn from.
+// A cell's pixels where the terminal does not tell.
 constexpr int kCellWidth = 10, kCellHeight = 20;
-constexpr int kSymbolCellWidth = 8, kSymbolCellHeight = 16;
-// Lines and points of a picture in cells, thicker than in pixels.
-constexpr double kSymbolWeight = 2.5;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -69,12 +66,17 @@ void showTrendOnTerminal(const std::string& title, const PlayerHistory& history)
     throw CommandFailure{kExitUsage,
                          "standard output is no terminal: name a picture with --output FILE.png or FILE.svg"};
   const platform::PixelRequest request = requestFor(*size);
-  const bool cells = request.mode == platform::PixelMode::Symbols;
-  const int width = request.columns * (cells ? kSymbolCellWidth : request.cellWidth);
-  const int height = request.rows * (cells ? kSymbolCellHeight : request.cellHeight);
-  const RgbaPicture chart = trendPicture(title, history, width, height, cells ? kSymbolWeight : 1);
-  const platform::PixelPicture picture{chart.width, chart.height, platform::PixelFormat::Rgba, chart.pixels.data(), 0};
-  std::cout << platform::encodePicture(picture, request) << "\n";
+  if (request.mode == platform::PixelMode::Symbols) {
+    std::cout << cellChartBytes(trendCells(title, history, request.columns, request.rows, request.utf8),
+                                request.palette)
+              << "\n";
+  } else {
+    const RgbaPicture chart =
+        trendPicture(title, history, request.columns * request.cellWidth, request.rows * request.cellHeight);
+    const platform::PixelPicture picture{chart.width, chart.height, platform::PixelFormat::Rgba, chart.pixels.data(),
+                                         0};
+    std::cout << platform::encodePicture(picture, request) << "\n";
+  }
   std::cout.flush();
   if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};
 }

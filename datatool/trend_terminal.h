@@ -1,6 +1,7 @@
 #pragma once
-// The trend chart on the terminal, through the same pixel encoder as the
-// title screen: a kitty image, sixels, or block and braille cells.
+// The trend chart on the terminal: a kitty image or sixels through the same
+// pixel encoder as the title screen, or characters in cells
+// (datatool/trend_cells.h) where the terminal shows no pixels.
 #include <string>
 
 #include "datatool/history.h"

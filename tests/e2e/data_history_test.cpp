@@ -4,6 +4,7 @@
 // errors, and the trend chart as PNG, SVG and on the terminal.
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +263,40 @@ TEST_F(DataHistoryTest, TrendOnTheTerminalInCells) {
     EXPECT_EQ(std::string::npos, t.output().find("\x1bP"));
     EXPECT_EQ(env.empty(), t.output().find("\x1b[c") != std::string::npos);
   }
+}
+
+// In a terminal of 16 colours, read back from its cells: the title, the
+// legend, the values and the dates as characters; the differentials' marks
+// blue, the handicap's line red and the index's green.
+TEST_F(DataHistoryTest, TrendInCellsReadsAsTextInColoursOfTheirOwn) {
+  trendOnTerminal(term, {"PARVELLA_GRAPHICS=cga"}, "xterm");
+  auto rowWith = [&](const std::string& text) {
+    for (int row = 1; row <= Terminal::kRows; ++row)
+      if (term.row(row).find(text) != std::string::npos) return row;
+    return 0;
+  };
+  EXPECT_EQ(1, rowWith("Handicap trend: MARGHOLL.dat")) << term.dump();
+  for (const char* text : {"differential of the round", "handicap after the round", "WHS-style index (not official)",
+                           "strokes over the course rating", "round date, oldest first", "24/09/14"})
+    EXPECT_GT(rowWith(text), 1) << text << "\n" << term.dump();
+  int ticks = 0;
+  std::map<int, std::set<int>> colours;  // by the kind of character: 0 letters and digits, 1 mark, 2 braille
+  for (int row = 1; row <= Terminal::kRows; ++row) {
+    ticks += term.row(row).find("\u2524") != std::string::npos;
+    for (int col = 1; col <= Terminal::kColumns; ++col) {
+      const Cell c = term.cell(col, row);
+      const int kind = c.ch == U'\u25CF'                       ? 1
+                       : c.ch > U'\u2800' && c.ch <= U'\u28FF' ? 2
+                       : c.ch != U' ' && c.ch < 0x80           ? 0
+                                                               : -1;
+      if (kind >= 0) colours[kind].insert(c.fg);
+    }
+  }
+  EXPECT_GE(ticks, 4) << term.dump();
+  EXPECT_EQ(std::set<int>{7}, colours[0]);
+  EXPECT_EQ(std::set<int>{1}, colours[1]);
+  EXPECT_EQ((std::set<int>{2, 4}), colours[2]);
+  EXPECT_EQ(std::string(Terminal::kColumns, ' '), term.row(Terminal::kRows));
 }
 
 TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixels) {

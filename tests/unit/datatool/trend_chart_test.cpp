@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "history_of.h"
+
 namespace {
 
 using namespace datatool;
-
-PlayerHistory historyOf(const std::vector<int>& differentials) {
-  PlayerFileContents file = *decodePlayerFile(newPlayerFileBytes());
-  int day = 1;
-  for (int d : differentials) {
-    addRound(file, scoreRecordOf("24/05/" + std::string(day < 10 ? "0" : "") + std::to_string(day), 72 + d, 72));
-    ++day;
-  }
-  return playerHistory(file);
-}
 
 struct PngReader {
   const std::string* bytes;
