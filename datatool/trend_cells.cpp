@@ -117,12 +117,13 @@ std::string valueLabel(double v) {
   return buffer;
 }
 
-// The plot's dots for values and rounds.
+// The plot's dots for values and rounds: the lowest and highest ticks in
+// the middle of the plot's last and first rows.
 struct DotScale {
   ValueAxis axis;
   int width, height, rounds;
   int y(double value) const {
-    return static_cast<int>(std::lround((axis.high - value) / (axis.high - axis.low) * (height - 1)));
+    return 2 + static_cast<int>(std::lround((axis.high - value) / (axis.high - axis.low) * (height - 4)));
   }
   int slotStart(int round) const { return round * width / rounds; }
   int x(int round) const { return (slotStart(round) + slotStart(round + 1) - 1) / 2; }
@@ -173,7 +174,7 @@ void drawMarks(CellChart& c, const Layout& l, const PlayerHistory& h, const DotS
   const auto values = std::count_if(h.indexAfter.begin(), h.indexAfter.end(), [](auto& v) { return v.has_value(); });
   for (int i = 0; i < s.rounds && values == 1; ++i)
     if (const std::optional<int>& index = h.indexAfter[static_cast<size_t>(i)])
-      write(c, l.plotLeft + s.x(i) / 2, l.plotTop + s.y(*index / 10.0) / 4, utf8 ? "\u25C6" : "*", CellInk::Index);
+      write(c, l.plotLeft + s.x(i) / 2, l.plotTop + s.y(*index / 10.0) / 4, utf8 ? "\u25A0" : "*", CellInk::Index);
   for (int i = 0; i < s.rounds; ++i)
     write(c, l.plotLeft + s.x(i) / 2, l.plotTop + s.y(h.rounds[static_cast<size_t>(i)].differential) / 4,
           utf8 ? "\u25CF" : "o", CellInk::Point);
@@ -221,7 +222,8 @@ CellChart trendCells(const std::string& title, const PlayerHistory& h, int colum
   c.inks.assign(c.characters.size(), CellInk::Text);
   const std::vector<std::vector<LegendEntry>> legend = legendRows(c.columns, utf8);
   Layout l = rowsFor(c.rows, static_cast<int>(legend.size()));
-  const ValueAxis axis = valueAxis(chartValues(h), std::max(1, l.plotRows / 2));
+  // Two rows at least from one value's tick to the next.
+  const ValueAxis axis = valueAxis(chartValues(h), std::max(1, (l.plotRows - 1) / 2));
   int labelWidth = 0;
   for (int i = 0; i <= axis.intervals(); ++i)
     labelWidth = std::max(labelWidth, widthOf(valueLabel(axis.low + i * axis.step)));

@@ -115,7 +115,7 @@ TEST(TrendCells, AnIndexOfOneValueIsAMark) {
     for (int row = 0; row < c.rows; ++row)
       for (int column = 0; column < c.columns; ++column)
         if (c.inkAt(column, row) == CellInk::Index) {
-          marks += c.characterAt(column, row) == "\u25C6";
+          marks += c.characterAt(column, row) == "\u25A0";
           indexDots += c.characterAt(column, row) > "\u2800";
         }
     EXPECT_EQ(rounds == 3 ? 1 : 0, marks);
