@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/cp437.h"
+#include "platform/pixels/braille_label.h"
 
 namespace platform {
 namespace {
@@ -111,6 +112,34 @@ void labelsInCells(CellPicture& out, const Framebuffer& picture, const Grid& g, 
   }
 }
 
+// The cells the texts so far take.
+TakenCells takenBy(const std::vector<CellText>& texts, const Grid& g) {
+  TakenCells c{g.columns, g.rows, std::vector<bool>(static_cast<size_t>(g.columns * g.rows), false)};
+  for (const CellText& t : texts) {
+    int column = t.column;
+    for (char byte : t.text) {
+      if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;  // within a UTF-8 character
+      if (column >= 0 && column < g.columns && t.row >= 0 && t.row < g.rows)
+        c.taken[static_cast<size_t>(t.row * g.columns + column)] = true;
+      ++column;
+    }
+  }
+  return c;
+}
+
+// Larger texts in braille, where braille can be written.
+void largeLabelsInCells(CellPicture& out, const Framebuffer& picture, const Grid& g, bool utf8) {
+  if (!utf8) return;
+  for (const Label& l : picture.labels) {
+    if (tooSmallForSymbols(l, picture)) continue;
+    // Drawn from the symbols' picture, which the small texts' ink has left.
+    std::vector<CellText> rows = brailleLabel(out.symbols, l, takenBy(out.texts, g));
+    if (rows.empty()) continue;
+    erase(out.symbols, l.inkLeft, l.inkTop, l.inkRight, l.inkBottom);
+    out.texts.insert(out.texts.end(), rows.begin(), rows.end());
+  }
+}
+
 // Strokes one pixel wide show as faint dots in a cell of 8 x 8 pixels: the
 // symbols get them a quarter of a cell wide.
 void thickened(Framebuffer& p, const Grid& g) {
@@ -134,6 +163,7 @@ CellPicture cellPicture(const Framebuffer& picture, int columns, int rows, bool 
   const Grid g{std::max(columns, 1), std::max(rows, 1), picture.width, picture.height};
   outlinesInCells(out, picture, g, utf8);
   labelsInCells(out, picture, g, utf8);
+  largeLabelsInCells(out, picture, g, utf8);
   thickened(out.symbols, g);
   return out;
 }

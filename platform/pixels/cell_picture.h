@@ -4,9 +4,11 @@
 // clearly: the picture's rectangles become box characters on the cells
 // their sides fall in (two sides in the same cells a double line), and
 // texts whose capitals are lower than two text rows become their own
-// characters, centred on the row their middle falls in. What is left is the
-// picture for the symbols, without those lines' and texts' pixels, its
-// strokes drawn wide enough to fill the symbols' parts of a cell.
+// characters, centred on the row their middle falls in; larger texts are
+// drawn anew in braille over the free cells around them
+// (platform/pixels/braille_label.h) where the terminal takes UTF-8. What is
+// left is the picture for the symbols, without those lines' and texts'
+// pixels, its strokes drawn wide enough to fill the symbols' parts of a cell.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -85,8 +86,8 @@ int columnOf(const Terminal& t, int row, const std::string& text) {
 
 // The title in cells as it reads: the double frame in yellow box characters
 // (ASCII where the locale has no UTF-8), the three small texts as characters
-// in their colours, centred on their rows, the Gothic name in green symbols,
-// and no colour anywhere that the picture does not hold.
+// in their colours, centred on their rows, the Gothic name in green symbols
+// (braille where the locale has UTF-8), and no colour anywhere that the picture does not hold.
 class TitleInCellsTest : public TitleScreenTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(TitleInCellsTest, FrameAndTextsAreCharacters) {
@@ -134,6 +135,19 @@ TEST_P(TitleInCellsTest, FrameAndTextsAreCharacters) {
       }
     }
   EXPECT_GE(gothic, 15) << "the Gothic name\n" << term.dump();
+  if (!utf8) return;
+  // In braille the name takes the rows between the frame and the
+  // description, in the wide shape it has on VGA.
+  int top = 99, bottom = 0, left = 99, right = 0;
+  for (int row = 1; row <= Terminal::kRows; ++row)
+    for (int col = 1; col <= Terminal::kColumns; ++col)
+      if (Cell c = term.cell(col, row); c.ch > U'\u2800' && c.ch <= U'\u28FF' && c.fg == kGreen) {
+        top = std::min(top, row), bottom = std::max(bottom, row);
+        left = std::min(left, col), right = std::max(right, col);
+      }
+  EXPECT_EQ(2, top) << term.dump();
+  EXPECT_EQ(9, bottom) << term.dump();
+  EXPECT_GE(right - left + 1, 60) << term.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TitleInCellsTest, testing::Values(true, false),

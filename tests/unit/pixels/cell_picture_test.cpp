@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -91,7 +92,7 @@ TEST_F(CellPictureTest, TwoRectanglesInTheSameCellsAreADoubleFrame) {
   }
 }
 
-TEST_F(CellPictureTest, ASmallTextIsCharactersOnItsRowTheGothicStaysPixels) {
+TEST_F(CellPictureTest, ASmallTextIsCharactersOnItsRowTheGothicInAsciiStaysPixels) {
   struct Case {
     int columns, rows;
     int column, row;  // of the small text's first character
@@ -109,9 +110,10 @@ TEST_F(CellPictureTest, ASmallTextIsCharactersOnItsRowTheGothicStaysPixels) {
     EXPECT_EQ(cells.at(c.column, c.row).color, 2);
     for (const platform::CellText& t : p.texts) EXPECT_NE(t.text, "Parvella");
   }
-  platform::CellPicture p = platform::cellPicture(graph::framebuffer(), 80, 25, true);
-  // The small text's strokes are gone from the symbols' picture, the
-  // Gothic's are there.
+  // Where braille cannot be written (ASCII) the Gothic stays pixels: the
+  // small text's strokes are gone from the symbols' picture, the Gothic's
+  // are there.
+  platform::CellPicture p = platform::cellPicture(graph::framebuffer(), 80, 25, false);
   int smallInk = 0, gothicInk = 0;
   for (int y = 6; y < 194; ++y)
     for (int x = 6; x < 634; ++x)
@@ -151,6 +153,72 @@ TEST_F(CellPictureTest, ASingleRectangleAndATextWiderThanTheCells) {
   EXPECT_EQ(cells.at(5, 2).color, 12);
   ASSERT_TRUE(cells.has(0, 5));
   EXPECT_EQ(cells.at(0, 5).text, std::string(20, 'W'));
+}
+
+// The braille dots of the texts, by their dot on the whole grid (two
+// across and four down a cell).
+std::set<std::pair<int, int>> brailleDots(const platform::CellPicture& p, uint8_t color) {
+  std::set<std::pair<int, int>> dots;
+  constexpr int kBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+  for (const platform::CellText& t : p.texts) {
+    if (t.color != color) continue;
+    int column = t.column;
+    for (size_t i = 0; i < t.text.size(); ++column) {
+      const auto lead = static_cast<unsigned char>(t.text[i]);
+      if (lead == 0xE2 && i + 2 < t.text.size() && static_cast<unsigned char>(t.text[i + 1]) >= 0xA0 &&
+          static_cast<unsigned char>(t.text[i + 1]) <= 0xA3) {
+        const int bits = ((static_cast<unsigned char>(t.text[i + 1]) & 0x03) << 6) |
+                         (static_cast<unsigned char>(t.text[i + 2]) & 0x3F);
+        for (int dx = 0; dx < 2; ++dx)
+          for (int dy = 0; dy < 4; ++dy)
+            if (bits & kBit[dx][dy]) dots.insert({column * 2 + dx, t.row * 4 + dy});
+        i += 3;
+      } else {
+        i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+      }
+    }
+  }
+  return dots;
+}
+
+// The Gothic word in braille as large as the free rows between the frame
+// and the description allow, in the shape its ink has in square pixels;
+// the description, the release and the frame where they were.
+TEST_F(CellPictureTest, TheGothicWordIsBrailleInTheRowsAroundIt) {
+  graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  graph::outTextXY(319, 73, "Golf Course Database & Handicap Calculation Program");
+  const platform::Label& gothic = graph::framebuffer().labels.at(0);
+  ASSERT_EQ("Parvella", gothic.text);
+  const double inkShape =
+      static_cast<double>(gothic.inkRight - gothic.inkLeft + 1) / (gothic.inkBottom - gothic.inkTop + 1);
+  struct Case {
+    int columns, rows;
+    int descriptionRow;  // the word takes the rows from 1 to the one above
+  } cases[] = {{80, 25, 9}, {100, 30, 10}, {120, 40, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    platform::CellPicture p = platform::cellPicture(graph::framebuffer(), c.columns, c.rows, true);
+    Cells cells(p);
+    EXPECT_EQ(cells.at(0, 0).text, "\u2554");
+    ASSERT_TRUE(cells.has((c.columns - 51) / 2, c.descriptionRow));
+    EXPECT_EQ(cells.at((c.columns - 51) / 2, c.descriptionRow).text.substr(0, 4), "Golf");
+    const std::set<std::pair<int, int>> dots = brailleDots(p, 2);
+    ASSERT_FALSE(dots.empty());
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (auto [x, y] : dots) {
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    EXPECT_GE(top / 4, 1);
+    EXPECT_LT(bottom / 4, c.descriptionRow);
+    // The free rows nearly all taken (the descender's end goes with the
+    // description's ink), the shape kept.
+    EXPECT_GE(bottom - top + 1, (c.descriptionRow - 1) * 4 * 8 / 10);
+    EXPECT_NEAR(inkShape, static_cast<double>(right - left + 1) / (bottom - top + 1), inkShape * 0.2);
+    // Centred on the word's middle, no pixels of it left to the symbols.
+    EXPECT_NEAR((left + right) / 2.0 / 2, c.columns / 2.0, 2);
+    for (int y = gothic.inkTop; y <= gothic.inkBottom; ++y)
+      for (int x = gothic.inkLeft; x <= gothic.inkRight; ++x) ASSERT_EQ(0, p.symbols.at(x, y)) << x << "," << y;
+  }
 }
 
 }  // namespace
