@@ -151,4 +151,27 @@ TEST(TrendCells, AsciiWithoutUtf8AndRowsForTheTerminal) {
   EXPECT_TRUE(bytes.ends_with("\x1b[0m") || bytes.ends_with("\x1b[0m\x1b[K"));
 }
 
+// However few the cells, everything stays inside them; one round alone
+// is a mark on an axis around its values.
+TEST(TrendCells, AnySizeAndOneRound) {
+  struct Case {
+    int columns, rows;
+  } cases[] = {{1, 1}, {10, 3}, {20, 8}, {40, 10}, {80, 23}, {200, 60}};
+  for (const Case& k : cases)
+    for (const std::vector<int>& rounds : {std::vector<int>{12}, kTwentyRounds}) {
+      SCOPED_TRACE(std::to_string(k.columns) + "x" + std::to_string(k.rows) + ", " + std::to_string(rounds.size()) +
+                   " rounds");
+      const CellChart c = trendCells("Handicap trend: JOHN SMITH", historyOf(rounds), k.columns, k.rows, true);
+      ASSERT_EQ(static_cast<size_t>(k.columns * k.rows), c.characters.size());
+      ASSERT_EQ(c.characters.size(), c.inks.size());
+      const std::string bytes = cellChartBytes(c, platform::Palette::Pc16);
+      EXPECT_EQ(k.rows - 1, std::count(bytes.begin(), bytes.end(), '\n'));
+      if (k.rows >= 10 && rounds.size() == 1) {
+        const Rows r(c);
+        EXPECT_GE(r.rowWith("\u25CF"), 1) << r.all();
+        EXPECT_GE(r.rowWith("24/05/01"), 1) << r.all();
+      }
+    }
+}
+
 }  // namespace
