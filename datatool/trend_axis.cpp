@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace datatool {
 
@@ -38,6 +39,12 @@ ValueAxis valueAxis(const std::vector<double>& values, int mostIntervals) {
       const ValueAxis a = ticksAround(*lowest, *highest, factor * power);
       if (a.intervals() <= most || power > 1e12) return a;
     }
+}
+
+std::string tickLabel(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
 }
 
 }  // namespace datatool

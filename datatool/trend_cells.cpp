@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "datatool/dot_canvas.h"
 #include "datatool/trend_axis.h"
@@ -111,12 +110,6 @@ Layout rowsFor(int rows, int legendRowCount) {
   return l;
 }
 
-std::string valueLabel(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
-}
-
 // The plot's dots for values and rounds: the lowest and highest ticks in
 // the middle of the plot's last and first rows.
 struct DotScale {
@@ -134,7 +127,7 @@ void drawValueAxis(CellChart& c, const Layout& l, const DotScale& s, bool utf8) 
   for (int i = 0; i <= s.axis.intervals(); ++i) {
     const double v = s.axis.low + i * s.axis.step;
     const int row = l.plotTop + s.y(v) / 4;
-    const std::string label = valueLabel(v);
+    const std::string label = tickLabel(v);
     write(c, l.axisColumn - widthOf(label), row, label);
     write(c, l.axisColumn, row, utf8 ? "\u2524" : "+");
   }
@@ -181,7 +174,7 @@ void drawMarks(CellChart& c, const Layout& l, const PlayerHistory& h, const DotS
 }
 
 // Every k-th round's date counted back from the newest, k the smallest
-// that keeps a blank between the dates.
+// that keeps two blanks between the dates.
 void drawDates(CellChart& c, const Layout& l, const PlayerHistory& h, const DotScale& s, bool utf8) {
   std::vector<std::string> dates;
   for (const HistoryRound& r : h.rounds) dates.push_back(platform::cp437::toTerminalText(r.date, utf8));
@@ -226,7 +219,7 @@ CellChart trendCells(const std::string& title, const PlayerHistory& h, int colum
   const ValueAxis axis = valueAxis(chartValues(h), std::max(1, (l.plotRows - 1) / 2));
   int labelWidth = 0;
   for (int i = 0; i <= axis.intervals(); ++i)
-    labelWidth = std::max(labelWidth, widthOf(valueLabel(axis.low + i * axis.step)));
+    labelWidth = std::max(labelWidth, widthOf(tickLabel(axis.low + i * axis.step)));
   l.axisColumn = labelWidth;
   l.plotLeft = labelWidth + 1;
   l.plotColumns = std::max(1, c.columns - l.plotLeft - 1);

@@ -63,12 +63,6 @@ void showText(cairo_t* cr, const std::string& text, double x, double y, double s
   cairo_show_text(cr, text.c_str());
 }
 
-std::string valueLabel(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
-}
-
 void drawValueAxis(cairo_t* cr, const Plot& p) {
   cairo_set_line_width(cr, 1 * p.scale);
   for (double v = p.low; v <= p.high + p.step / 2; v += p.step) {
@@ -77,7 +71,7 @@ void drawValueAxis(cairo_t* cr, const Plot& p) {
     cairo_line_to(cr, p.right, p.y(v));
     cairo_stroke(cr);
     setColor(cr, kAxis);
-    showText(cr, valueLabel(v), p.left - 6 * p.scale, p.y(v) + 4 * p.scale, 11 * p.scale, 1.0);
+    showText(cr, tickLabel(v), p.left - 6 * p.scale, p.y(v) + 4 * p.scale, 11 * p.scale, 1.0);
   }
   cairo_save(cr);
   cairo_translate(cr, 16 * p.scale, (p.top + p.bottom) / 2);
