@@ -17,7 +17,7 @@ struct DotCanvas {
   int width() const { return columns * 2; }
   int height() const { return rows * 4; }
   void set(int x, int y, uint8_t ink);
-  // The dots from (x0, y0) to (x1, y1); dashed leaves out every third pair.
+  // The dots from (x0, y0) to (x1, y1); dashed leaves out two of every six.
   void line(int x0, int y0, int x1, int y1, uint8_t ink, bool dashed = false);
   // The ink with most dots in the cell, 0 for an empty one.
   uint8_t inkOf(int column, int row) const;
