@@ -80,10 +80,9 @@ std::string workNameFor(const std::string& name) { return stemOf(name) + ".$$$";
 
 std::string createUniqueWorkFile(const std::string& name, Where w) {
   FileSystem& fs = fileSystem();
-  const std::string stem = stemOf(name);
   int err = EEXIST;
   for (int n = 0; n < kMostDraws && err == EEXIST; ++n) {
-    std::string candidate = stem + "." + randomLetters() + ".$$$";
+    std::string candidate = drawUniqueWorkName(name);
     int handle = -1;
     err = fs.open(candidate, FileSystem::Mode::CreateNew, handle);
     if (err == 0) {
@@ -96,6 +95,8 @@ std::string createUniqueWorkFile(const std::string& name, Where w) {
   check(err, w);
   return {};
 }
+
+std::string drawUniqueWorkName(const std::string& name) { return stemOf(name) + "." + randomLetters() + ".$$$"; }
 
 bool isUniqueWorkName(const std::string& name, const std::string& stem) {
   const std::string tail = ".$$$";

@@ -58,6 +58,9 @@ std::string workNameFor(const std::string& name);
 // exclusively and never through a link, drawing again while a file holds
 // the name; nothing is removed. A failure is a run-time error.
 std::string createUniqueWorkFile(const std::string& name, Where w = Where::current());
+// A name drawn as createUniqueWorkFile draws one, but nothing made: for a
+// work folder, which its maker creates exclusively itself.
+std::string drawUniqueWorkName(const std::string& name);
 // True for a name that createUniqueWorkFile makes from `stem` (no folder).
 bool isUniqueWorkName(const std::string& name, const std::string& stem);
 
