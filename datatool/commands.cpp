@@ -18,6 +18,8 @@ void addTrendCommand(CLI::App& app, Invocation& invocation);
 // The printed pages.
 void addScorecardCommand(CLI::App& app, Invocation& invocation);
 void addCardCommand(CLI::App& app, Invocation& invocation);
+// The site of the folder.
+void addSiteCommand(CLI::App& app, Invocation& invocation);
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr AddCommand kCommands[] = {
     // The printed pages.
     addScorecardCommand,
     addCardCommand,
+    // The site of the folder.
+    addSiteCommand,
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -98,7 +102,8 @@ int runParsed(int argc, char** argv) {
   Invocation invocation;
   CLI::App app{
       "Parvella's course databases and player files in and out of CSV and JSON, checked, a demo folder, "
-      "a player's handicap history and trend, and printed scorecards and handicap cards.",
+      "a player's handicap history and trend, printed scorecards and handicap cards, and a static site of the "
+      "folder.",
       "parvella-data"};
   app.set_version_flag("--version", std::string("parvella-data ") + platform::kVersion);
   app.add_option("--data", invocation.dataFolder,
