@@ -3,7 +3,8 @@
 # the terminal figures (terminal_bench), the find and browser figures on a
 # full overview file (find_bench), the sort program (sort_bench), and
 # shrink, backup and restore (maintenance_bench), and parvella-data's export
-# and import beside a Python script (data_bench); the file work's rows, each
+# and import beside a Python script (data_bench), and its site beside the
+# CSV export of both databases (site_bench); the file work's rows, each
 # a ratio to the floor measured in the same run, are gathered at the end.
 # PARVELLA_BUILD picks the build directory (default: build/default, set up
 # by tools/setup.sh); arguments go to terminal_bench. Exits 1 when a target
@@ -18,7 +19,7 @@ else
   build="$PARVELLA_BUILD"
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench maintenance_bench parvella-data data_bench >/dev/null
+cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench maintenance_bench parvella-data data_bench site_bench >/dev/null
 cmake --install "$build" --prefix "$build/install" >/dev/null
 status=0
 log="$(mktemp)"
@@ -28,6 +29,7 @@ PARVELLA_PREFIX="$build/install" "$build/bench/terminal_bench" "$@" || status=1
 PARVELLA_PREFIX="$build/install" "$build/bench/sort_bench" | tee -a "$log" || status=1
 "$build/bench/maintenance_bench" | tee -a "$log" || status=1
 PARVELLA_PREFIX="$build/install" "$build/bench/data_bench" || status=1
+PARVELLA_PREFIX="$build/install" "$build/bench/site_bench" || status=1
 # The file work's rows once more, together: each a ratio to the floor (one
 # read, one write, a sync, a rename of the same file) measured in its run.
 echo
