@@ -46,7 +46,9 @@ td.used { font-weight: bold; }
 const char* const kIndexScript = R"((function () {
   var table = document.getElementById("courses"), body = table.tBodies[0], box = document.getElementById("q");
   var shown = document.getElementById("shown"), rows = Array.prototype.slice.call(body.rows);
-  var texts = rows.map(function (r) { return r.textContent.toLowerCase(); });
+  var texts = rows.map(function (r) {
+    return Array.prototype.map.call(r.cells, function (c) { return c.textContent; }).join("\n").toLowerCase();
+  });
   function filter() {
     var key = box.value.trim().toLowerCase(), count = 0;
     rows.forEach(function (r, i) { r.hidden = key !== "" && texts[i].indexOf(key) < 0; if (!r.hidden) count++; });

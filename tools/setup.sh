@@ -19,7 +19,9 @@ cd "$(dirname "$0")/.."
 # poppler-utils (pdftotext, pdfinfo, pdffonts, pdfimages) reads the printed
 # scorecards and handicap cards back in the tests.
 # clang-format-16 and clang-tidy-16 check the sources' layout and look for
-# faults (tools/format_check.sh, tools/tidy.sh).
+# faults (tools/format_check.sh, tools/tidy.sh). chromium loads the pages of
+# parvella-data's site in the end-to-end tests, headless, and tidy checks
+# that each is valid HTML.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   libsixel-dev
@@ -41,6 +43,8 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   poppler-utils
   clang-format-16
   clang-tidy-16
+  chromium
+  tidy
 )
 missing=()
 for p in "${packages[@]}"; do
