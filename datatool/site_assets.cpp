@@ -16,6 +16,9 @@ caption { text-align: left; font-weight: bold; padding: 0.3em 0; }
 th, td { border: 1px solid #999; padding: 0.15em 0.4em; vertical-align: top; }
 thead th { background: #e8eef4; }
 td.n, th.n { text-align: right; }
+td.n, td.t { white-space: nowrap; }
+#courses { font-size: 0.9em; }
+#courses td:first-child { min-width: 12em; }
 tbody tr:nth-child(even) { background: #f6f6f6; }
 th button { font: inherit; font-weight: bold; border: 0; background: none; padding: 0; cursor: pointer; text-align: inherit; }
 th[aria-sort=ascending] button::after { content: " \25B2"; }

@@ -40,8 +40,8 @@ void appendNumber(std::string& html, const std::string& text) {
   html += "</td>";
 }
 
-void appendText(std::string& html, const std::string& cp437) {
-  html += "<td>";
+void appendText(std::string& html, const std::string& cp437, const char* open = "<td>") {
+  html += open;
   appendCp437(html, cp437);
   html += "</td>";
 }
@@ -66,8 +66,8 @@ void appendDirectoryCells(std::string& html, const DirectoryRecord* d) {
   appendText(html, d->address.str());
   appendText(html, d->city.str());
   appendText(html, d->postalCode.str());
-  appendText(html, d->proShopNumber.str());
-  appendText(html, d->clubHouseNumber.str());
+  appendText(html, d->proShopNumber.str(), "<td class=\"t\">");
+  appendText(html, d->clubHouseNumber.str(), "<td class=\"t\">");
 }
 
 void appendRow(std::string& html, const SiteCourse& course, size_t i) {

@@ -53,10 +53,10 @@ while IFS='|' read -r line expected; do
     status=1
   fi
 done <<'EOF_TABLE'
-parvella-data |card check demo export handicap import scorecard trend
+parvella-data |card check demo export handicap import scorecard site trend
 parvella-data ex|export
 parvella-data -|--data --help --version
-parvella-data --data club |card check demo export handicap import scorecard trend
+parvella-data --data club |card check demo export handicap import scorecard site trend
 parvella-data --data |club
 parvella-data export |directory overview player
 parvella-data import p|player
@@ -89,6 +89,9 @@ parvella-data scorecard Oak --player JOHNSMIT.dat --paper |a4 letter
 parvella-data scorecard Oak --paper letter --output |card.pdf club
 parvella-data --data club scorecard Oak --player |MARYJONE.dat
 parvella-data scorecard |
+parvella-data --data club site |club
+parvella-data site -|--data --help
+parvella-data si|site
 EOF_TABLE
 
 [ $status -eq 0 ] && echo "parvella-data completion: every case passed"

@@ -233,5 +233,17 @@ TEST_F(DataSiteTest, EveryPageIsValidHtml) {
   EXPECT_GT(pages, 40u);
 }
 
+TEST(DataSiteCommandLine, TheHelpNamesTheSiteAndAFolderIsRequired) {
+  TempFolder dir;
+  const Outcome help = run("parvella-data", {"--help"}, dir.path());
+  EXPECT_NE(help.out.find("\n  site "), std::string::npos) << help.out;
+  const Outcome own = run("parvella-data", {"site", "--help"}, dir.path());
+  EXPECT_EQ(own.status, 0);
+  EXPECT_NE(own.out.find("Usage: parvella-data site"), std::string::npos) << own.out;
+  const Outcome none = run("parvella-data", {"site"}, dir.path());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("dir is required"), std::string::npos) << none.err;
+}
+
 }  // namespace
 }  // namespace e2e
