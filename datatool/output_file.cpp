@@ -17,12 +17,6 @@ void check(int err, const std::string& path) {
   if (err != 0) failOnFile(path, platform::codeForErrno(err, true));
 }
 
-// The databases, the players' files and the handicap calculation's scratch
-// file end in ".dat" in either case; the colour file is PARVELLA.CNF.
-bool isDataFileName(const std::string& name) {
-  return endsWithInAnyCase(name, ".dat") || (name.size() == 12 && endsWithInAnyCase(name, "parvella.cnf"));
-}
-
 [[noreturn]] void refuse(const std::string& output, const std::string& what) {
   throw CommandFailure{kExitUsage, output + ": is " + what + "; name another file for the output"};
 }
@@ -82,6 +76,10 @@ void OutputFile::finish() {
   handle_ = -1;
   check(err != 0 ? err : closed, path_);
   if (replacement_) onFile(path_, [&] { replacement_->putInPlace(); });
+}
+
+bool isDataFileName(const std::string& name) {
+  return endsWithInAnyCase(name, ".dat") || (name.size() == 12 && endsWithInAnyCase(name, "parvella.cnf"));
 }
 
 void refuseDataFileAsOutput(const Invocation& invocation, const std::string& output, const std::string& source) {

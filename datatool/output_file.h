@@ -42,6 +42,11 @@ class OutputFile {
   std::string kept_;
 };
 
+// Whether a name in the data folder is that of a data file: the databases,
+// the players' files and the handicap calculation's scratch file end in
+// ".dat" in either case; the colour file is PARVELLA.CNF.
+bool isDataFileName(const std::string& name);
+
 // Refuses an output (exit code 2, nothing written) that is the file being
 // read, `source`, or a data file of the data folder (a database, a
 // player's file, the colour file), by whatever name: another spelling, a

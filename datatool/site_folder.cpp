@@ -5,6 +5,7 @@
 
 #include "datatool/command.h"
 #include "datatool/data_files.h"
+#include "datatool/output_file.h"
 #include "datatool/site_parallel.h"
 #include "platform/files/file_system.h"
 #include "platform/files/files.h"
@@ -38,6 +39,8 @@ std::string withoutTrailingSlashes(std::string folder) {
 
 // Refuses all but a missing folder, an empty one and a site.
 void checkTarget(const std::string& folder, const std::string& dataFolder) {
+  if (isDataFileName(folder.substr(folder.rfind('/') + 1)))
+    refuse(folder, "has the name of a data file, which Parvella would take for one");
   platform::EntryKind kind;
   check(platform::entryKindOf(folder, kind), folder, false);
   if (kind == platform::EntryKind::Missing) return;

@@ -233,6 +233,13 @@ TEST_F(SiteTest, RefusesALinkAFileAndTheDataFolder) {
   const auto dataBefore = tree(data);
   EXPECT_EQ(runCapturing({"--data", data.string(), "site", data.string()}, err), datatool::kExitUsage);
   EXPECT_EQ(tree(data), dataBefore);
+  for (const char* name : {"PLAYER.dat", "COURSE.DAT", "parvella.cnf"}) {
+    EXPECT_EQ(runCapturing({"--data", data.string(), "site", (data / name).string()}, err), datatool::kExitUsage)
+        << name;
+    EXPECT_NE(err.find("name of a data file"), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(data / "PLAYER.dat"));
+  EXPECT_EQ(tree(data), dataBefore);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
