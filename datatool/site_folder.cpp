@@ -39,6 +39,7 @@ std::string withoutTrailingSlashes(std::string folder) {
 
 // Refuses all but a missing folder, an empty one and a site.
 void checkTarget(const std::string& folder, const std::string& dataFolder) {
+  if (folder.empty()) refuse("site", "no folder named");
   if (isDataFileName(folder.substr(folder.rfind('/') + 1)))
     refuse(folder, "has the name of a data file, which Parvella would take for one");
   platform::EntryKind kind;

@@ -158,8 +158,14 @@ int putFolderInPlace(const std::string& work, const std::string& target, std::st
   if (errno != EINVAL) return errno;
   const std::string aside = drawUniqueWorkName(target);
   if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) return errno;
-  oldAt = aside;
-  return ::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    oldAt = aside;
+    return 0;
+  }
+  // The old folder back under its name, so that a failure leaves it as it was.
+  const int err = errno;
+  ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  return err;
 }
 
 int removeFolderTree(const std::string& folder) {

@@ -45,7 +45,8 @@ int makeNewFolder(const std::string& name);
 // the old folder or the new one at every moment and never nothing; the old
 // one then has the name `work`, given in `oldAt`. A file system that cannot
 // exchange (EINVAL) takes two renames: the old folder to a unique work name
-// of its own (in `oldAt`), then `work` to `target`.
+// of its own (in `oldAt`), then `work` to `target`; should the second fail,
+// the old folder is given its name back.
 int putFolderInPlace(const std::string& work, const std::string& target, std::string& oldAt);
 
 // Removes `folder` and everything under it: files and links are unlinked,
