@@ -37,6 +37,23 @@ std::string withoutTrailingSlashes(std::string folder) {
   return folder;
 }
 
+// What the folder holds that makes it no site, or nothing for an empty
+// folder and a site.
+std::string whyNoSite(const std::string& folder) {
+  std::vector<platform::FolderEntry> entries;
+  check(platform::folderTree(folder, entries), folder, false);
+  if (entries.empty()) return {};
+  bool marked = false;
+  for (const platform::FolderEntry& e : entries) {
+    const bool isFolder = e.kind == platform::EntryKind::Folder;
+    if ((e.kind != platform::EntryKind::File && !isFolder) || !isSiteName(e.name, isFolder))
+      return "holds " + e.name + ", which is no part of a site this command wrote";
+    marked = marked || e.name == kSiteMarker;
+  }
+  if (!marked) return std::string("holds files but no ") + kSiteMarker + ", so it is no site this command wrote";
+  return {};
+}
+
 // Refuses all but a missing folder, an empty one and a site.
 void checkTarget(const std::string& folder, const std::string& dataFolder) {
   if (folder.empty()) refuse("site", "no folder named");
@@ -48,18 +65,7 @@ void checkTarget(const std::string& folder, const std::string& dataFolder) {
   if (kind == platform::EntryKind::Link) refuse(folder, "is a symbolic link; name the folder itself");
   if (kind != platform::EntryKind::Folder) refuse(folder, "is no folder");
   if (platform::sameFile(folder, dataFolder.empty() ? "." : dataFolder)) refuse(folder, "is the data folder");
-  std::vector<platform::FolderEntry> entries;
-  check(platform::folderTree(folder, entries), folder, false);
-  if (entries.empty()) return;
-  bool marked = false;
-  for (const platform::FolderEntry& e : entries) {
-    const bool isFolder = e.kind == platform::EntryKind::Folder;
-    if ((e.kind != platform::EntryKind::File && !isFolder) || !isSiteName(e.name, isFolder))
-      refuse(folder, "holds " + e.name + ", which is no part of a site this command wrote");
-    marked = marked || e.name == kSiteMarker;
-  }
-  if (!marked)
-    refuse(folder, std::string("holds files but no ") + kSiteMarker + ", so it is no site this command wrote");
+  if (const std::string why = whyNoSite(folder); !why.empty()) refuse(folder, why);
 }
 
 // A site's tree removed, the folders of the courses' pages side by side.
@@ -92,8 +98,14 @@ SiteFolder::SiteFolder(const std::string& folder, const std::string& dataFolder,
   work_ = onFile(folder_, [&] { return platform::createUniqueWorkFolder(folder_); });
 }
 
+// Quiet: the failure that ended the run is the one reported.
 SiteFolder::~SiteFolder() {
-  if (!finished_ && !work_.empty()) removeSite(work_, threads_);
+  if (finished_ || work_.empty()) return;
+  try {
+    removeSite(work_, threads_);
+  } catch (...) {
+    // No thread to remove it on: the work folder stays, a leftover as a killed run leaves one.
+  }
 }
 
 void SiteFolder::makeFolder(const std::string& name) {
@@ -116,6 +128,11 @@ void SiteFolder::finish() {
   check(platform::putFolderInPlace(work_, folder_, oldAt), folder_, true);
   finished_ = true;
   if (oldAt.empty()) return;
+  // Looked at once more: a file put into the old site while this run
+  // wrote the new one is kept, and the old site with it.
+  if (const std::string why = whyNoSite(oldAt); !why.empty())
+    throw CommandFailure{kExitFileError, folder_ + ": the new site is in place; the old one, now " + oldAt + ", " +
+                                             why + ", so it was kept"};
   if (const int err = removeSite(oldAt, threads_); err != 0)
     throw CommandFailure{kExitFileError, folder_ +
                                              ": the new site is in place, but the old one could not be removed "

@@ -312,4 +312,35 @@ TEST_F(SiteFaultTest, EveryCallFailedInTurnLeavesTheOldSiteOrTheNewOne) {
     }
 }
 
+// Puts a file of the user's into the old site just as the new one is
+// finished (when its marker is written).
+class UserFileDuringTheRun : public platform::FileSystemWrapper {
+ public:
+  UserFileDuringTheRun(platform::FileSystem& target, fs::path oldSite)
+      : FileSystemWrapper(target), oldSite_(std::move(oldSite)) {}
+  int open(const std::string& name, Mode mode, int& handle) override {
+    if (name.ends_with(datatool::kSiteMarker) && name.find(".$$$") != std::string::npos)
+      datatool_test::writeFile(oldSite_ / "notes.txt", "mine");
+    return FileSystemWrapper::open(name, mode, handle);
+  }
+
+ private:
+  fs::path oldSite_;
+};
+
+TEST_F(SiteTest, AFilePutIntoTheOldSiteMeanwhileIsKeptWithIt) {
+  std::string err;
+  ASSERT_EQ(site(err), datatool::kExitClean) << err;
+  auto posix = platform::makePosixFileSystem();
+  UserFileDuringTheRun files(*posix, out);
+  platform::ScopedServices services(platform::Services{.files = &files});
+  EXPECT_EQ(site(err), datatool::kExitFileError);
+  EXPECT_NE(err.find("so it was kept"), std::string::npos) << err;
+  EXPECT_TRUE(tree(out).contains("index.html")) << "the new site is in place";
+  EXPECT_FALSE(tree(out).contains("notes.txt"));
+  const std::vector<std::string> kept = leftovers();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(datatool_test::fileBytesOf(top / kept[0] / "notes.txt"), "mine");
+}
+
 }  // namespace
