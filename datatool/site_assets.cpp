@@ -33,8 +33,11 @@ dd { margin: 0; }
 figure { margin: 1em 0; }
 figure svg { max-width: 100%; height: auto; }
 td.used { font-weight: bold; }
+.card td { text-align: right; }
+.card th, .card td { padding: 0.15em 0.3em; }
 @media print {
   body { margin: 0; font-size: 9pt; }
+  .wide { overflow: visible; }
   nav, .filter, #shown { display: none; }
   a { color: inherit; text-decoration: none; }
   th button { color: inherit; }
