@@ -21,7 +21,8 @@ cd "$(dirname "$0")/.."
 # clang-format-16 and clang-tidy-16 check the sources' layout and look for
 # faults (tools/format_check.sh, tools/tidy.sh). chromium loads the pages of
 # parvella-data's site in the end-to-end tests, headless, and tidy checks
-# that each is valid HTML.
+# that each is valid HTML. rsvg-convert (librsvg2-bin) makes the icon's sizes;
+# desktop-file-validate (desktop-file-utils) checks the desktop entry.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   libpng-dev hershey-fonts-data libchafa-dev libglib2.0-dev
   libsixel-dev
@@ -45,6 +46,8 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev lib
   clang-tidy-16
   chromium
   tidy
+  librsvg2-bin
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
