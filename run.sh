@@ -5,7 +5,7 @@
 # or removing the checkout leaves the files alone.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
-"$top/tools/setup.sh"
+"$top/tools/setup.sh" run
 data="${PARVELLA_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/parvella}"
 mkdir -p "$data"
 echo "Parvella's data folder: $data"

@@ -9,7 +9,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 cd "$top"
-"$top/tools/setup.sh"
+"$top/tools/setup.sh" test
 jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 status=0
 ctest --preset default || status=1

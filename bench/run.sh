@@ -13,7 +13,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=${PARVELLA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ -z "${PARVELLA_BUILD:-}" ]; then
-  "$top/tools/setup.sh"
+  "$top/tools/setup.sh" test
   build="$top/build/default"
 else
   build="$PARVELLA_BUILD"

@@ -11,7 +11,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 seconds="${1:-300}"
 shift || true
-"$top/tools/setup.sh" >/dev/null || exit 1
+"$top/tools/setup.sh" test >/dev/null || exit 1
 cmake --preset fuzz >/dev/null || exit 1
 cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null || exit 1
 
