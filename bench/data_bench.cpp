@@ -3,9 +3,10 @@
 // Python's csv, json and struct modules, in the same run: the best of 5
 // runs of each, the command's time over the script's; then the export's
 // peak memory (the child's maximum resident set) and how soon its first
-// byte reaches a pipe. Exits 1 when a ratio is not below 1, an export's
-// peak is over 24 MB, or a conversion does not give back the database's
-// bytes.
+// byte reaches a pipe. The script runs in Debian's /usr/bin/python3, whatever
+// else the PATH holds, and writes the very bytes the command writes. Exits 1
+// when a ratio is not below 1, an export's peak is over 24 MB, the two
+// exports differ, or a conversion does not give back the database's bytes.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +172,7 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "OVERVIEW.DAT", std::ios::binary) << original;
   const std::string command = e2e::testedProgram("parvella-data");
   const std::string script = DATA_CONVERT_SCRIPT;
+  const std::string python = "/usr/bin/python3";
   const std::string data = (dir / "OVERVIEW.DAT").string();
   std::printf("parvella-data against Python's csv, json and struct, %d overview records, best of %d\n", kRecords,
               kRuns);
@@ -180,13 +183,13 @@ int main(int argc, char** argv) {
     const std::string theirs = (dir / (std::string("theirs.") + format)).string();
     const double exportOurs =
         best({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", ours});
-    const double exportTheirs = best({"python3", script, "export", format, data, theirs});
+    const double exportTheirs = best({python, script, "export", format, data, theirs});
     // Both take in the command's export, and both must give the database back.
     const double importOurs = best({command, "--data", dir.string(), "import", "overview", ours, "--replace"},
                                    dir / "OVERVIEW.DAT", original);
     const bool oursBack = bytesOf(dir / "OVERVIEW.DAT") == original;
     const std::string scratch = (dir / "PYTHON.DAT").string();
-    const double importTheirs = best({"python3", script, "import", format, ours, scratch}, scratch, original);
+    const double importTheirs = best({python, script, "import", format, ours, scratch}, scratch, original);
     const bool theirsBack = bytesOf(scratch) == original;
     std::ofstream(dir / "OVERVIEW.DAT", std::ios::binary) << original;
     struct Figure {
@@ -199,6 +202,12 @@ int main(int argc, char** argv) {
       std::printf("  %-4s %s: parvella-data %6.1f ms, Python %6.1f ms, ratio %.2f (target below 1)%s\n", format, f.what,
                   f.ours * 1000, f.theirs * 1000, ratio, met ? "" : "  MISSED");
       if (!met) status = 1;
+    }
+    // The same work: the script's export is the command's, byte for byte.
+    if (bytesOf(ours) != bytesOf(theirs)) {
+      std::printf("  %s export: Python's output is not parvella-data's (%ju bytes against %ju)\n", format,
+                  static_cast<uintmax_t>(fs::file_size(theirs)), static_cast<uintmax_t>(fs::file_size(ours)));
+      status = 1;
     }
     if (!oursBack || !theirsBack) {
       std::printf("  %s: the import did not give the database's bytes back (%s)\n", format,
@@ -214,12 +223,12 @@ int main(int argc, char** argv) {
     const Peak toPipe = lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format});
     const Peak toFile =
         lowestPeak({command, "--data", dir.string(), "export", "overview", "--format", format, "-o", file});
-    const Peak python = lowestPeak({"python3", script, "export", format, data, "/dev/stdout"});
+    const Peak inPython = lowestPeak({python, script, "export", format, data, "/dev/stdout"});
     const bool met = toPipe.kb > 0 && toFile.kb > 0 && std::max(toPipe.kb, toFile.kb) <= kMostPeakKb;
     std::printf(
         "  %-4s export: parvella-data %5.1f MB to a pipe (first byte after %.1f ms), %5.1f MB to a file; "
         "Python %5.1f MB (target at most %ld MB)%s\n",
-        format, megabytes(toPipe.kb), toPipe.firstByteMs, megabytes(toFile.kb), megabytes(python.kb),
+        format, megabytes(toPipe.kb), toPipe.firstByteMs, megabytes(toFile.kb), megabytes(inPython.kb),
         kMostPeakKb / 1024, met ? "" : "  MISSED");
     if (!met) status = 1;
   }

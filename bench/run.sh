@@ -17,9 +17,13 @@ if [ -z "${PARVELLA_BUILD:-}" ]; then
   build="$top/build/default"
 else
   build="$PARVELLA_BUILD"
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # A new folder gets the programs and the benchmarks, without the tests.
+  [ -f "$build/CMakeCache.txt" ] ||
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVELLA_TESTS=OFF -DPARVELLA_BENCH=ON >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target parvella terminal_bench find_bench sort_bench maintenance_bench parvella-data data_bench site_bench >/dev/null
+# Everything the installation holds (the sort programs, the help files, the
+# manual pages) and the benchmarks.
+cmake --build "$build" -j "$jobs" >/dev/null
 cmake --install "$build" --prefix "$build/install" >/dev/null
 status=0
 log="$(mktemp)"
