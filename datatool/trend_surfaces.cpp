@@ -65,6 +65,8 @@ std::string trendSvg(const std::string& title, const PlayerHistory& h, int width
   std::string bytes;
   {
     Surface svg(cairo_svg_surface_create_for_stream(appendBytes, &bytes, width, height));
+    // In pixels, as the PNG: cairo's own unit, the point, shows it a third larger.
+    cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PX);
     TrendMarks drawn = drawOn(svg.get(), title, h, width, height);
     if (marks) *marks = drawn;
     cairo_surface_finish(svg.get());

@@ -228,7 +228,7 @@ TEST_F(DataHistoryTest, TrendIntoPngAndSvgFiles) {
   ASSERT_EQ(0, inDemo({"trend", kDemoPlayer, "--output", "trend.SVG"}).status);
   const std::string svg = dir.read("demo/trend.SVG");
   EXPECT_EQ(0, svg.compare(0, 5, "<?xml"));
-  EXPECT_NE(std::string::npos, svg.find("width=\"900pt\" height=\"500pt\""));
+  EXPECT_NE(std::string::npos, svg.find("width=\"900px\" height=\"500px\""));
   const Outcome wrong = inDemo({"trend", kDemoPlayer, "--output", "trend.gif"});
   EXPECT_EQ(2, wrong.status);
   EXPECT_FALSE(dir.exists("demo/trend.gif"));

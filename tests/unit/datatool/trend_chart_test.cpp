@@ -115,8 +115,9 @@ TEST(TrendChart, SvgThatParsesWithAPointPerRound) {
     xmlFree(v);
     return s;
   };
-  EXPECT_EQ("900pt", attribute("width"));
-  EXPECT_EQ("500pt", attribute("height"));
+  // In pixels, as the PNG and the manual page have it: points would show it at 1200 x 667.
+  EXPECT_EQ("900px", attribute("width"));
+  EXPECT_EQ("500px", attribute("height"));
   // cairo writes each filled circle as a path filled in the point colour
   // (31, 119, 180 out of 255).
   EXPECT_EQ(static_cast<int>(rounds.size()) + 1, pathsFilledWith(root, "fill:rgb(12.156863%,46.666667%,70.588235%)"));
