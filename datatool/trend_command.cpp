@@ -58,7 +58,7 @@ void addTrendCommand(CLI::App& app, Invocation& invocation) {
   CLI::App* sub = app.add_subcommand(
       "trend", "A chart of a player's differentials, the handicap after each round and a WHS-style index");
   addPlayerArgument(*sub, options->player);
-  sub->add_option("--output", options->output, "A PNG or SVG file instead of the terminal")->type_name("FILE");
+  sub->add_option("--output,-o", options->output, "A PNG or SVG file instead of the terminal")->type_name("FILE");
   sub->callback([&invocation, options] { runTrend(invocation, *options); });
 }
 

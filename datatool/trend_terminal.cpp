@@ -45,6 +45,9 @@ constexpr int kAnswerTimeoutMs = 100;
 
 platform::PixelRequest requestFor(const platform::TerminalSize& size) {
   const std::string forced = environment("PARVELLA_GRAPHICS");
+  if (!platform::knownGraphicsChoice(forced))
+    std::cerr << "parvella-data: PARVELLA_GRAPHICS=" << forced << " is unknown (it takes " << platform::kGraphicsChoices
+              << "); the terminal's answer chooses\n";
   const platform::TerminalAnswer answer =
       forced == "cga" ? platform::TerminalAnswer{} : platform::askStandardTerminal(kAnswerTimeoutMs);
   platform::PixelRequest r;

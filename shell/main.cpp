@@ -17,7 +17,10 @@ const platform::CommandLineHelp kHelp{"parvella",
                                       "Course overviews and costs, a golf course directory and a personal handicap\n"
                                       "calculator on an 80 x 25 text screen, driven from the keyboard. Its files are\n"
                                       "kept in the data folder: the one --data names, else $PARVELLA_DATA, else the\n"
-                                      "working directory.\n",
+                                      "working directory.\n"
+                                      "PARVELLA_GRAPHICS=vga draws the title screen as kitty images or sixels,\n"
+                                      "PARVELLA_GRAPHICS=cga in character cells; unset, the terminal's answer\n"
+                                      "chooses.\n",
                                       "parvella(1)",
                                       {{"--data", "DIR", "keep the data files in DIR"}}};
 

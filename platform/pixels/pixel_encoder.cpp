@@ -241,4 +241,6 @@ PixelMode pixelModeFor(const std::string& forced, bool answered, bool answerName
   return PixelMode::Symbols;
 }
 
+bool knownGraphicsChoice(const std::string& forced) { return forced.empty() || forced == "vga" || forced == "cga"; }
+
 }  // namespace platform

@@ -93,4 +93,9 @@ bool knownForSixels();
 // known for them, sixels where its answer names them, else symbols.
 PixelMode pixelModeFor(const std::string& forced, bool answered, bool answerNamesSixels);
 
+// The values PARVELLA_GRAPHICS may take ("vga", "cga"), for a program to
+// name one that is none of them; unset or empty is no choice, and known.
+constexpr const char* kGraphicsChoices = "vga or cga";
+bool knownGraphicsChoice(const std::string& forced);
+
 }  // namespace platform

@@ -78,7 +78,8 @@ parvella-data demo c|club
 parvella-data handicap |JOHNSMIT.dat needname.dat
 parvella-data handicap -|--data --help --json
 parvella-data trend JOHNSMIT.dat --output |chart.png chart.svg club
-parvella-data trend -|--data --help --output
+parvella-data trend -|--data --help --output -o
+parvella-data trend JOHNSMIT.dat -o |chart.png chart.svg club
 parvella-data --data club trend |MARYJONE.dat
 parvella-data card |JOHNSMIT.dat needname.dat
 parvella-data card -|--data --help --output --paper -o

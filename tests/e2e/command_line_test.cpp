@@ -52,6 +52,15 @@ TEST_P(CommandLineTest, HelpPrintsTheUsageTheOptionsAndTheManualPage) {
   EXPECT_TRUE(r.out.ends_with("\nSee " + page + ".\n")) << r.out;
 }
 
+// The one setting of the title screen, with the values it takes.
+TEST(ParvellaHelpTest, NamesTheGraphicsChoices) {
+  TempFolder dir;
+  const Outcome r = run("parvella", {"--help"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("PARVELLA_GRAPHICS=vga ")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("PARVELLA_GRAPHICS=cga ")) << r.out;
+}
+
 TEST_P(CommandLineTest, VersionPrintsTheProjectVersion) {
   Outcome r = run(GetParam().installed, {"--version"}, dir.path());
   EXPECT_EQ(0, r.status);

@@ -225,6 +225,8 @@ TEST_F(DataHistoryTest, TrendIntoPngAndSvgFiles) {
   };
   EXPECT_EQ(900, be32(16));  // IHDR width, height
   EXPECT_EQ(500, be32(20));
+  ASSERT_EQ(0, inDemo({"trend", kDemoPlayer, "-o", "short.png"}).status);  // -o as for export
+  EXPECT_EQ(png, dir.read("demo/short.png"));
   ASSERT_EQ(0, inDemo({"trend", kDemoPlayer, "--output", "trend.SVG"}).status);
   const std::string svg = dir.read("demo/trend.SVG");
   EXPECT_EQ(0, svg.compare(0, 5, "<?xml"));
@@ -306,6 +308,15 @@ TEST_F(DataHistoryTest, TrendOnTheTerminalAsSixels) {
   ASSERT_NE(std::string::npos, start);
   EXPECT_NE(std::string::npos, sixels.find('q', start));
   EXPECT_NE(std::string::npos, sixels.find("\x1b\\", start));
+}
+
+// A value of PARVELLA_GRAPHICS that is no choice is named, and the
+// terminal's answer chooses as without it.
+TEST_F(DataHistoryTest, AnUnknownGraphicsChoiceIsNamed) {
+  trendOnTerminal(term, {"PARVELLA_GRAPHICS=ega"});
+  EXPECT_NE(std::string::npos, term.output().find("PARVELLA_GRAPHICS=ega is unknown (it takes vga or cga)"))
+      << term.output().substr(0, 300);
+  EXPECT_NE(std::string::npos, term.output().find("\x1b[c"));
 }
 
 TEST_F(DataHistoryTest, TrendOnAKittyTerminalAsAnImage) {
