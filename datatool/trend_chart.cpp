@@ -8,6 +8,7 @@
 #include "datatool/trend_axis.h"
 #include "datatool/trend_chart.h"
 #include "datatool/trend_drawing.h"
+#include "datatool/trend_layout.h"
 #include "platform/core/cp437.h"
 
 namespace datatool {
@@ -26,32 +27,51 @@ constexpr Color kGrid = rgb(0xDDDDDD);
 
 void setColor(cairo_t* cr, Color c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
-// The plot's frame in pixels and the values it spans.
+// The plot's frame in pixels and the values it spans, and where the texts go.
 struct Plot {
   double left, top, right, bottom;
   double low, high, step;
   int rounds;
-  double scale;   // of text and marks, 1 at 900 x 500
+  double scale;   // of marks, 1 at 900 x 500
   double weight;  // of the marks beyond that
+  TrendLayout layout;
   double x(int round) const { return left + (round + 0.5) * (right - left) / rounds; }
   double y(double value) const { return bottom - (value - low) * (bottom - top) / (high - low); }
   double halfStep() const { return (right - left) / rounds / 2; }
 };
 
-Plot plotFor(const PlayerHistory& h, int width, int height, double weight) {
+constexpr const char* kValueTitle = "strokes over the course rating";
+constexpr const char* kDateTitle = "round date, oldest first";
+constexpr const char* kLegendTexts[] = {"differential of the round", "handicap after the round",
+                                        "WHS-style index (not official)"};
+
+std::string dateLabel(const PlayerHistory& h, int round) {
+  return platform::cp437::toTerminalText(h.rounds[static_cast<size_t>(round)].date, true);
+}
+
+TrendLayoutInput layoutInput(const Plot& p, const PlayerHistory& h, int width, int height, double smallestText) {
+  TrendLayoutInput in{width, height, smallestText, p.rounds, {}, {}, {}, kValueTitle, kDateTitle};
+  in.legendTexts.assign(std::begin(kLegendTexts), std::end(kLegendTexts));
+  for (double v = p.low; v <= p.high + p.step / 2; v += p.step) in.valueLabels.push_back(tickLabel(v));
+  for (int i = 0; i < p.rounds; ++i) in.dateLabels.push_back(dateLabel(h, i));
+  return in;
+}
+
+Plot plotFor(cairo_t* cr, const PlayerHistory& h, int width, int height, double weight, double smallestText) {
   Plot p{};
-  p.scale = std::min(width / 900.0, height / 500.0);
   p.weight = weight;
-  p.left = 60 * p.scale;
-  p.top = 70 * p.scale;
-  p.right = width - 20 * p.scale;
-  p.bottom = height - 75 * p.scale;
   p.rounds = static_cast<int>(h.rounds.size());
   // Ten steps at most, as many as a chart of 900 x 500 labels clearly.
   const ValueAxis axis = valueAxis(chartValues(h), 10);
   p.low = axis.low;
   p.high = axis.high;
   p.step = axis.step;
+  p.layout = trendLayout(cr, layoutInput(p, h, width, height, smallestText));
+  p.scale = p.layout.scale;
+  p.left = p.layout.left;
+  p.top = p.layout.top;
+  p.right = p.layout.right;
+  p.bottom = p.layout.bottom;
   return p;
 }
 
@@ -63,41 +83,59 @@ void showText(cairo_t* cr, const std::string& text, double x, double y, double s
   cairo_show_text(cr, text.c_str());
 }
 
+// The grid's lines, and beside every line whose value has room a label.
 void drawValueAxis(cairo_t* cr, const Plot& p) {
+  const TrendLayout& l = p.layout;
+  const double apart = p.step * (p.bottom - p.top) / (p.high - p.low);
+  const int every = std::max(1, static_cast<int>(std::ceil(l.size.value * 1.3 / apart)));
   cairo_set_line_width(cr, 1 * p.scale);
-  for (double v = p.low; v <= p.high + p.step / 2; v += p.step) {
+  int line = 0;
+  for (double v = p.low; v <= p.high + p.step / 2; v += p.step, ++line) {
     setColor(cr, kGrid);
     cairo_move_to(cr, p.left, p.y(v));
     cairo_line_to(cr, p.right, p.y(v));
     cairo_stroke(cr);
     setColor(cr, kAxis);
-    showText(cr, tickLabel(v), p.left - 6 * p.scale, p.y(v) + 4 * p.scale, 11 * p.scale, 1.0);
+    if (line % every == 0)
+      showText(cr, tickLabel(v), p.left - l.size.value / 2, p.y(v) + l.size.value * 0.36, l.size.value, 1.0);
+  }
+  if (!l.valueTitleUpright) {
+    showText(cr, kValueTitle, l.valueTitleX, l.valueTitleY, l.size.axisTitle, 0);
+    return;
   }
   cairo_save(cr);
-  cairo_translate(cr, 16 * p.scale, (p.top + p.bottom) / 2);
+  cairo_translate(cr, l.valueTitleX, l.valueTitleY);
   cairo_rotate(cr, -M_PI / 2);
-  showText(cr, "strokes over the course rating", 0, 0, 12 * p.scale, 0.5);
+  showText(cr, kValueTitle, 0, 0, l.size.axisTitle, 0.5);
   cairo_restore(cr);
 }
 
+// The axes, a tick for each round and the dates that have room, the newest always.
 void drawDateAxis(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
+  const TrendLayout& l = p.layout;
   setColor(cr, kAxis);
   cairo_set_line_width(cr, 1.5 * p.scale);
   cairo_move_to(cr, p.left, p.top);
   cairo_line_to(cr, p.left, p.bottom);
   cairo_line_to(cr, p.right, p.bottom);
   cairo_stroke(cr);
+  const double tick = l.size.value * 0.4;
   for (int i = 0; i < p.rounds; ++i) {
     cairo_move_to(cr, p.x(i), p.bottom);
-    cairo_line_to(cr, p.x(i), p.bottom + 4 * p.scale);
+    cairo_line_to(cr, p.x(i), p.bottom + tick);
     cairo_stroke(cr);
+    if ((p.rounds - 1 - i) % l.dateEvery != 0) continue;
+    if (!l.datesSlanted) {
+      showText(cr, dateLabel(h, i), p.x(i), p.bottom + tick + l.size.date, l.size.date, 0.5);
+      continue;
+    }
     cairo_save(cr);
-    cairo_translate(cr, p.x(i) + 3 * p.scale, p.bottom + 10 * p.scale);
+    cairo_translate(cr, p.x(i) + l.size.date * 0.3, p.bottom + tick + l.size.date * 0.7);
     cairo_rotate(cr, -M_PI / 4);
-    showText(cr, platform::cp437::toTerminalText(h.rounds[static_cast<size_t>(i)].date, true), 0, 0, 10 * p.scale, 1.0);
+    showText(cr, dateLabel(h, i), 0, 0, l.size.date, 1.0);
     cairo_restore(cr);
   }
-  showText(cr, "round date, oldest first", (p.left + p.right) / 2, p.bottom + 70 * p.scale, 12 * p.scale, 0.5);
+  showText(cr, kDateTitle, (p.left + p.right) / 2, l.dateTitleBaseline, l.size.axisTitle, 0.5);
 }
 
 void drawHandicapSteps(cairo_t* cr, const Plot& p, const PlayerHistory& h) {
@@ -181,36 +219,33 @@ void drawLegendLine(cairo_t* cr, const Plot& p, double x, double y, Color c, boo
 
 // Across the top, under the title: what each mark stands for.
 void drawLegend(cairo_t* cr, const Plot& p) {
-  const double y = p.top - 22 * p.scale;
-  double x = p.left + 10 * p.scale;
-  drawPoint(cr, x + 12 * p.scale, y, p.scale * p.weight);
-  setColor(cr, kAxis);
-  showText(cr, "differential of the round", x + 30 * p.scale, y + 4 * p.scale, 11 * p.scale, 0);
-  x += 220 * p.scale;
-  drawLegendLine(cr, p, x, y, kHandicap, false);
-  setColor(cr, kAxis);
-  showText(cr, "handicap after the round", x + 30 * p.scale, y + 4 * p.scale, 11 * p.scale, 0);
-  x += 220 * p.scale;
-  drawLegendLine(cr, p, x, y, kIndex, true);
-  setColor(cr, kAxis);
-  showText(cr, "WHS-style index (not official)", x + 30 * p.scale, y + 4 * p.scale, 11 * p.scale, 0);
+  const TrendLayout& l = p.layout;
+  const Color lines[] = {kHandicap, kIndex};
+  for (size_t i = 0; i < l.legend.size(); ++i) {
+    const LegendPlace& at = l.legend[i];
+    if (i == 0) drawPoint(cr, at.markX, at.markY, p.scale * p.weight);
+    else drawLegendLine(cr, p, at.markX - l.markLength / 2, at.markY, lines[i - 1], i == 2);
+    setColor(cr, kAxis);
+    showText(cr, kLegendTexts[i], at.textX, at.textY, l.size.legend, 0);
+  }
 }
 
 }  // namespace
 
 TrendMarks drawTrendChart(cairo_t* cr, const std::string& title, const PlayerHistory& h, int width, int height,
-                          double weight) {
-  const Plot p = plotFor(h, width, height, weight);
+                          double weight, double smallestText) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  const Plot p = plotFor(cr, h, width, height, weight, smallestText);
   drawValueAxis(cr, p);
   drawDateAxis(cr, p, h);
   drawHandicapSteps(cr, p, h);
   drawIndexLine(cr, p, h);
   drawLegend(cr, p);
   setColor(cr, kAxis);
-  showText(cr, platform::cp437::toTerminalText(title, true), width / 2.0, 26 * p.scale, 16 * p.scale, 0.5);
+  showText(cr, platform::cp437::toTerminalText(title, true), width / 2.0, p.layout.titleBaseline, p.layout.size.title,
+           0.5);
   return drawPoints(cr, p, h);
 }
 

@@ -38,8 +38,10 @@ std::string trendPng(const std::string& title, const PlayerHistory& history, int
 std::string trendSvg(const std::string& title, const PlayerHistory& history, int width, int height,
                      TrendMarks* marks = nullptr);
 // The picture for the terminal; weight above 1 thickens the lines and
-// points, for a picture that becomes character cells.
+// points, for a picture that becomes character cells. No text is smaller
+// than smallestText pixels (the terminal's font), and the chart makes room
+// for its texts, leaving dates out where they would crowd.
 RgbaPicture trendPicture(const std::string& title, const PlayerHistory& history, int width, int height,
-                         double weight = 1);
+                         double weight = 1, double smallestText = 0);
 
 }  // namespace datatool

@@ -34,20 +34,20 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 TrendMarks drawOn(cairo_surface_t* surface, const std::string& title, const PlayerHistory& h, int width, int height,
-                  double weight = 1) {
+                  double weight = 1, double smallestText = 0) {
   check(cairo_surface_status(surface));
   Context cr(cairo_create(surface));
   check(cairo_status(cr.get()));
-  TrendMarks marks = drawTrendChart(cr.get(), title, h, width, height, weight);
+  TrendMarks marks = drawTrendChart(cr.get(), title, h, width, height, weight, smallestText);
   check(cairo_status(cr.get()));
   cairo_surface_flush(surface);
   return marks;
 }
 
 Surface imageOf(const std::string& title, const PlayerHistory& h, int width, int height, TrendMarks* marks,
-                double weight = 1) {
+                double weight = 1, double smallestText = 0) {
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  TrendMarks drawn = drawOn(image.get(), title, h, width, height, weight);
+  TrendMarks drawn = drawOn(image.get(), title, h, width, height, weight, smallestText);
   if (marks) *marks = drawn;
   return image;
 }
@@ -75,8 +75,9 @@ std::string trendSvg(const std::string& title, const PlayerHistory& h, int width
   return bytes;
 }
 
-RgbaPicture trendPicture(const std::string& title, const PlayerHistory& h, int width, int height, double weight) {
-  Surface image = imageOf(title, h, width, height, nullptr, weight);
+RgbaPicture trendPicture(const std::string& title, const PlayerHistory& h, int width, int height, double weight,
+                         double smallestText) {
+  Surface image = imageOf(title, h, width, height, nullptr, weight, smallestText);
   RgbaPicture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
   const unsigned char* data = cairo_image_surface_get_data(image.get());
   const int stride = cairo_image_surface_get_stride(image.get());

@@ -74,8 +74,9 @@ void showTrendOnTerminal(const std::string& title, const PlayerHistory& history)
                                 request.palette)
               << "\n";
   } else {
-    const RgbaPicture chart =
-        trendPicture(title, history, request.columns * request.cellWidth, request.rows * request.cellHeight);
+    // No text is smaller than the terminal's own.
+    const RgbaPicture chart = trendPicture(title, history, request.columns * request.cellWidth,
+                                           request.rows * request.cellHeight, 1, request.cellHeight);
     const platform::PixelPicture picture{chart.width, chart.height, platform::PixelFormat::Rgba, chart.pixels.data(),
                                          0};
     std::cout << platform::encodePicture(picture, request) << "\n";
