@@ -79,7 +79,11 @@ void showTrendOnTerminal(const std::string& title, const PlayerHistory& history)
                                            request.rows * request.cellHeight, 1, request.cellHeight);
     const platform::PixelPicture picture{chart.width, chart.height, platform::PixelFormat::Rgba, chart.pixels.data(),
                                          0};
-    std::cout << platform::encodePicture(picture, request) << "\n";
+    const std::string image = platform::encodePicture(picture, request);
+    // A kitty image is placed in rows made for it; sixels end where the
+    // terminal leaves the cursor, and a new line follows them.
+    if (request.mode == platform::PixelMode::Kitty) std::cout << platform::kittyImageInRowsBelow(image, request.rows);
+    else std::cout << image << "\n";
   }
   std::cout.flush();
   if (!std::cout) throw CommandFailure{kExitFileError, "standard output: cannot be written"};

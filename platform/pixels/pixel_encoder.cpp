@@ -133,12 +133,21 @@ std::string printedCanvas(const Canvas& canvas) {
   return std::string(printed->str, printed->len);
 }
 
+// C=1: the terminal leaves the cursor where the image starts, instead of
+// moving it past the image, which scrolls the screen from its foot.
+void keepKittyCursor(std::string& image) {
+  const std::string transmit = "\x1b_Ga=T,";
+  for (size_t at = image.find(transmit); at != std::string::npos; at = image.find(transmit, at + 1))
+    image.insert(at + transmit.size(), "C=1,");
+}
+
 std::string encodedByChafa(const PixelPicture& picture, const PixelRequest& request) {
   chafa_set_n_threads(1);  // the programs have no other threads
   Geometry g = geometryFor(picture, request);
   Canvas canvas = drawnCanvas(configFor(g, request), picture);
   std::string out = printedCanvas(canvas);
   if (request.mode == PixelMode::Symbols) out += "\x1b[0m";
+  if (request.mode == PixelMode::Kitty) keepKittyCursor(out);
   return out;
 }
 
@@ -216,6 +225,12 @@ std::string encodePicture(const PixelPicture& picture, const PixelRequest& reque
   if (picture.width <= 0 || picture.height <= 0 || picture.bytes == nullptr) return {};
   if (request.mode == PixelMode::Sixel && request.palette == Palette::Pc16) return pcSixels(picture, request);
   return encodedByChafa(picture, request);
+}
+
+std::string kittyImageInRowsBelow(const std::string& image, int rows) {
+  if (rows <= 0) return image;
+  const std::string n = std::to_string(rows);
+  return "\r" + std::string(static_cast<size_t>(rows), '\n') + "\x1b[" + n + "A" + image + "\x1b[" + n + "B\r";
 }
 
 PixelSize fittedSize(int width, int height, const PixelRequest& r) {

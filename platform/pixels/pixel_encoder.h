@@ -74,9 +74,15 @@ struct PixelSize {
 };
 
 // The bytes that show the picture. A kitty image goes at the picture's own
-// pixels (the terminal scales it to the cells); sixels are the cells'
-// pixels (or the fitted area's).
+// pixels (the terminal scales it to the cells) and leaves the cursor where
+// it was; sixels are the cells' pixels (or the fitted area's).
 std::string encodePicture(const PixelPicture& picture, const PixelRequest& request);
+
+// A kitty image `rows` rows high shown from the cursor's row down, none of
+// it scrolled away: the rows are made first (newlines scroll the screen
+// where the cursor stands near its foot), the image goes at their top, and
+// the cursor ends at the first column of the row under it.
+std::string kittyImageInRowsBelow(const std::string& image, int rows);
 
 // The largest area of width:height inside the request's cells, in pixels.
 PixelSize fittedSize(int width, int height, const PixelRequest& request);

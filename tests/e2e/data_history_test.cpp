@@ -321,7 +321,14 @@ TEST_F(DataHistoryTest, AnUnknownGraphicsChoiceIsNamed) {
 
 TEST_F(DataHistoryTest, TrendOnAKittyTerminalAsAnImage) {
   trendOnTerminal(term, {"KITTY_WINDOW_ID=1"}, "xterm-kitty");
-  EXPECT_NE(std::string::npos, term.output().find("\x1b_G")) << term.output().substr(0, 200);
+  const std::string out = term.output();
+  EXPECT_NE(std::string::npos, out.find("\x1b_G")) << out.substr(0, 200);
+  // The rows are made before the image, which leaves the cursor be: no line
+  // feed after it, which on the last row would scroll its top row away.
+  EXPECT_NE(std::string::npos, out.find("\x1b_Ga=T,C=1,")) << out.substr(0, 200);
+  const size_t end = out.rfind("\x1b\\");
+  ASSERT_NE(std::string::npos, end);
+  EXPECT_EQ(std::string::npos, out.find('\n', end)) << out.substr(end);
 }
 
 }  // namespace

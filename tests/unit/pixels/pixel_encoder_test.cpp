@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -179,6 +180,78 @@ TEST(PixelEncoder, ModeFromTheForcedValueAndTheAnswer) {
   EXPECT_EQ(PixelMode::Symbols, platform::pixelModeFor("cga", true, false));
   if (term) setenv("TERM", saved.c_str(), 1);
   else unsetenv("TERM");
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor and the scrolling of a kitty terminal as its graphics protocol
+// documents them: an image (a=T) takes c x r cells from the cursor; without
+// C=1 the cursor then goes to the cell after the image's last, on its last
+// row, which past the last column is the next row's first; a line feed on
+// the last row scrolls the screen, and every image with it.
+struct KittyScreen {
+  int columns = 80, rows = 25, row = 0, column = 0;
+  int imageTop = -1000, imageRows = 0, scrolled = 0;
+
+  void scroll() {
+    ++scrolled;
+    --imageTop;
+  }
+  static int number(const std::string& keys, const std::string& key) {
+    const size_t at = keys.find(key + "=");
+    return at == std::string::npos ? 0 : std::atoi(keys.c_str() + at + key.size() + 1);
+  }
+  void image(const std::string& keys) {
+    imageTop = row;
+    imageRows = number(keys, "r");
+    if (number(keys, "C") == 1) return;
+    row += imageRows - 1;
+    column += number(keys, "c");
+    if (column >= columns) column = 0, ++row;
+    while (row >= rows) --row, scroll();
+  }
+  void feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r') column = 0;
+      if (bytes[i] == '\n') row == rows - 1 ? scroll() : void(++row);
+      if (bytes.compare(i, 3, "\x1b_G") == 0) {
+        const size_t end = bytes.find("\x1b\\", i);
+        const std::string keys =
+            bytes.substr(i + 3, bytes.find(';', i) < end ? bytes.find(';', i) - i - 3 : end - i - 3);
+        if (keys.find("a=T") != std::string::npos) image(keys);
+        i = end + 1;
+      } else if (bytes.compare(i, 2, "\x1b[") == 0) {
+        size_t j = i + 2;
+        const int n = std::atoi(bytes.c_str() + j);
+        while (bytes[j] >= '0' && bytes[j] <= '9') ++j;
+        if (bytes[j] == 'A') row = std::max(0, row - n);
+        if (bytes[j] == 'B') row = std::min(rows - 1, row + n);
+        i = j;
+      }
+    }
+  }
+};
+
+// A chart of all rows but the last, from the top, the middle and the foot
+// of the screen: all of it on the screen, the cursor on the row under it.
+TEST(PixelEncoder, AKittyImageInTheRowsBelowTheCursorStaysWhole) {
+  std::vector<uint8_t> px = testPicture(64, 48, 4);
+  platform::PixelPicture p{.width = 64, .height = 48, .format = PixelFormat::Rgba, .bytes = px.data()};
+  const std::string image = platform::encodePicture(p, {.mode = PixelMode::Kitty, .columns = 80, .rows = 24});
+  EXPECT_NE(image.find("\x1b_Ga=T,C=1,"), std::string::npos) << image.substr(0, 40);
+  for (int start : {0, 12, 24}) {
+    SCOPED_TRACE(start);
+    KittyScreen screen;
+    screen.row = start;
+    screen.feed(platform::kittyImageInRowsBelow(image, 24));
+    EXPECT_EQ(0, screen.imageTop);
+    EXPECT_EQ(24, screen.imageRows);
+    EXPECT_EQ(24, screen.row);
+    EXPECT_EQ(0, screen.column);
+    EXPECT_EQ(start, screen.scrolled);  // only what the image needed
+  }
 }
 
 }  // namespace
