@@ -246,27 +246,23 @@ int getPixel(int x, int y) {
   return state().active && p.inside(x, y) ? p.at(x, y) : 0;
 }
 
-void line(int x1, int y1, int x2, int y2) {
+namespace {
+
+// A line of the current colour from the rounded ends, kept as a stroke
+// from the exact ones.
+void strokeLine(double x1, double y1, double x2, double y2) {
   State& s = state();
   if (!s.active) return;
-  auto c = static_cast<uint8_t>(s.color);
-  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    s.picture.plot(x1, y1, c);
-    if (x1 == x2 && y1 == y2) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
+  const auto c = static_cast<uint8_t>(s.color);
+  s.picture.line(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+                 static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)), c);
+  s.picture.strokes.push_back(
+      {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2), c});
 }
+
+}  // namespace
+
+void line(int x1, int y1, int x2, int y2) { strokeLine(x1, y1, x2, y2); }
 
 void rectangle(int left, int top, int right, int bottom) {
   State& s = state();
@@ -331,14 +327,14 @@ struct TextPlace {
   bool vertical;
   double scale;
   // Design units (u along the text from its start, v down from the
-  // capitals' top) to a pixel.
-  void toScreen(double u, double v, int& px, int& py) const {
+  // capitals' top) to a point on the screen.
+  void toScreen(double u, double v, double& px, double& py) const {
     if (vertical) {
-      px = left + static_cast<int>(std::lround(v));
-      py = top + boxH - static_cast<int>(std::lround(u));
+      px = left + v;
+      py = top + boxH - u;
     } else {
-      px = left + static_cast<int>(std::lround(u));
-      py = top + static_cast<int>(std::lround(v));
+      px = left + u;
+      py = top + v;
     }
   }
 };
@@ -346,31 +342,34 @@ struct TextPlace {
 // Draws the text's strokes; returns the box of their ink.
 Ink strokeText(const StrokeFont& f, std::string_view text, const TextPlace& place) {
   Ink ink;
+  auto inked = [&ink](double x, double y) {
+    ink.add(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  };
   int pen = 0;  // design units advanced so far
   for (unsigned char c : text) {
     const StrokeGlyph& g = f.glyph(c);
     bool down = false;
-    int lastX = 0, lastY = 0;
+    double lastX = 0, lastY = 0;
     for (int i = 0; i < g.count; ++i) {
       int gx = f.points[2 * (g.first + i)], gy = f.points[2 * (g.first + i) + 1];
       if (gx == kPenUp) {
         down = false;
         continue;
       }
-      int px, py;
+      double px, py;
       place.toScreen((pen + gx - g.left) * place.scale, (gy - f.capTop) * place.scale, px, py);
       if (down) {
-        line(lastX, lastY, px, py);
-        ink.add(lastX, lastY);
-        ink.add(px, py);
+        strokeLine(lastX, lastY, px, py);
+        inked(lastX, lastY);
+        inked(px, py);
       }
       lastX = px;
       lastY = py;
       down = true;
     }
     if (g.count == 1) {
-      line(lastX, lastY, lastX, lastY);
-      ink.add(lastX, lastY);
+      strokeLine(lastX, lastY, lastX, lastY);
+      inked(lastX, lastY);
     }
     pen += g.right - g.left;
   }

@@ -29,11 +29,21 @@ struct Label {
   bool operator==(const Label&) const = default;
 };
 
+// A line as drawn, from (x1, y1) to (x2, y2) in the picture's pixels
+// (whole numbers at the pixels' middles) before they were rounded to
+// pixels: what a display needs to draw the picture again at its own size.
+struct Stroke {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint8_t color = 0;
+  bool operator==(const Stroke&) const = default;
+};
+
 struct Framebuffer {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
   std::vector<Outline> outlines;
   std::vector<Label> labels;
+  std::vector<Stroke> strokes;  // every line drawn, in order
 
   void reset(int w, int h) {
     width = w;
@@ -41,6 +51,7 @@ struct Framebuffer {
     pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     outlines.clear();
     labels.clear();
+    strokes.clear();
   }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint8_t at(int x, int y) const {
@@ -49,8 +60,18 @@ struct Framebuffer {
   void plot(int x, int y, uint8_t color) {
     if (inside(x, y)) pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = color;
   }
+  // The pixels of a line from one pixel to the other, both ends included
+  // (Bresenham's), as the pen of the graphics library sets them.
+  void line(int x1, int y1, int x2, int y2, uint8_t color);
   bool operator==(const Framebuffer&) const = default;
 };
+
+// The picture at width x height: its strokes drawn again at that size, each
+// a pixel wide or as wide as a pixel of the picture comes out there; a
+// picture without strokes by repeating its pixels. Outlines and labels are
+// not carried over.
+Framebuffer redrawnAt(const Framebuffer& picture, int width, int height);
+
 
 // The 16 PC colours as red, green, blue.
 struct Rgb {

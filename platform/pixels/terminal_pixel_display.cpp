@@ -145,14 +145,16 @@ std::string TerminalPixelDisplay::encode(const Framebuffer& picture) {
     const std::vector<uint8_t> rgb = rgbOf(inCells.symbols);
     return placedRows(encodePicture(pixelsOf(inCells.symbols, rgb), request)) + charactersOver(inCells.texts);
   }
-  const std::vector<uint8_t> rgb = rgbOf(picture);
-  std::string image = encodePicture(pixelsOf(picture, rgb), request);
-  switch (output_) {
-    case PixelMode::Symbols: return image;
-    case PixelMode::Sixel: return centredImage(image, request, fittedSize(picture.width, picture.height, request));
-    case PixelMode::Kitty: return "\x1b[H" + image;
+  // Sixels drawn again at the fitted size of the terminal's own pixels, so
+  // that no line is lost to a shrinking.
+  if (output_ == PixelMode::Sixel) {
+    const PixelSize fitted = fittedSize(picture.width, picture.height, request);
+    const Framebuffer drawn = redrawnAt(picture, fitted.width, fitted.height);
+    const std::vector<uint8_t> rgb = rgbOf(drawn);
+    return centredImage(encodePicture(pixelsOf(drawn, rgb), request), request, fitted);
   }
-  return image;
+  const std::vector<uint8_t> rgb = rgbOf(picture);
+  return "\x1b[H" + encodePicture(pixelsOf(picture, rgb), request);
 }
 
 void TerminalPixelDisplay::show(const Framebuffer& picture) {

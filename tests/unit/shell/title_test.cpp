@@ -150,3 +150,84 @@ TEST(TitleScreenFailure, TheProgramEndsBeforeItsStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces of one colour that touch (at a side or a corner) inside rows
+// [top, bottom]: each letter's strokes one piece or a few, never none.
+int piecesOf(const platform::Framebuffer& p, uint8_t color, int top, int bottom) {
+  std::vector<bool> seen(p.pixels.size(), false);
+  int pieces = 0;
+  for (int y0 = top; y0 <= bottom; ++y0)
+    for (int x0 = 0; x0 < p.width; ++x0) {
+      if (seen[static_cast<size_t>(y0 * p.width + x0)] || p.at(x0, y0) != color) continue;
+      ++pieces;
+      std::vector<std::pair<int, int>> todo = {{x0, y0}};
+      seen[static_cast<size_t>(y0 * p.width + x0)] = true;
+      while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || nx >= p.width || ny < top || ny > bottom) continue;
+          const size_t at = static_cast<size_t>(ny * p.width + nx);
+          if (seen[at] || p.at(nx, ny) != color) continue;
+          seen[at] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+    }
+  return pieces;
+}
+
+// Both rectangles of the frame whole on their four sides, lines `pen`
+// pixels wide with black between them.
+void expectDoubleFrame(const platform::Framebuffer& p, int inset, int pen) {
+  const int maxX = p.width - 1, maxY = p.height - 1;
+  for (int i : {0, inset}) {
+    for (int x = i; x <= maxX - i; ++x) {
+      ASSERT_EQ(p.at(x, i), 14) << "top " << i << " at " << x;
+      ASSERT_EQ(p.at(x, maxY - i), 14) << "bottom " << i << " at " << x;
+    }
+    for (int y = i; y <= maxY - i; ++y) {
+      ASSERT_EQ(p.at(i, y), 14) << "left " << i << " at " << y;
+      ASSERT_EQ(p.at(maxX - i, y), 14) << "right " << i << " at " << y;
+    }
+  }
+  for (int d = pen; d < inset; ++d) {
+    EXPECT_EQ(p.at(d, p.height / 2), 0);
+    EXPECT_EQ(p.at(maxX - d, p.height / 2), 0);
+    EXPECT_EQ(p.at(p.width / 2, d), 0);
+    EXPECT_EQ(p.at(p.width / 2, maxY - d), 0);
+  }
+}
+
+// The VGA title drawn again for a terminal's pixels: in an 80 x 25 xterm of
+// 6 x 13 cells, after a resize, and larger than drawn.
+TEST(TitleForATerminal, RedrawnWithTheWholeFrameAndEveryStroke) {
+  graph::resetGraph();
+  platform::HeadlessMachine m;
+  platform::HeadlessDisplay display{platform::GraphicsKind::Pixels};
+  m.key(' ');
+  ASSERT_EQ(runTitleScreen(), 0);
+  const platform::Framebuffer& title = display.lastShown();
+  // The description's rows, its pieces as drawn.
+  const int descriptionTop = 159 - 7, descriptionBottom = 159 + 7;
+  const int drawnPieces = piecesOf(title, 2, descriptionTop, descriptionBottom);
+  struct Size {
+    int width, height, inset, pen;
+  } sizes[] = {{416, 312, 3, 1}, {502, 377, 4, 1}, {960, 720, 7, 2}};
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const platform::Framebuffer p = platform::redrawnAt(title, s.width, s.height);
+    ASSERT_EQ(s.width, p.width);
+    ASSERT_EQ(s.height, p.height);
+    expectDoubleFrame(p, s.inset, s.pen);
+    const double k = s.height / 480.0;
+    const int pieces = piecesOf(p, 2, static_cast<int>(descriptionTop * k), static_cast<int>(descriptionBottom * k));
+    EXPECT_NEAR(pieces, drawnPieces, drawnPieces / 10.0) << "drawn " << drawnPieces;
+  }
+  graph::resetGraph();
+}
+
+}  // namespace
