@@ -64,4 +64,20 @@ Framebuffer redrawnAt(const Framebuffer& picture, int width, int height) {
   return out;
 }
 
+Framebuffer fittedOnBlack(const Framebuffer& picture, int width, int height) {
+  Framebuffer out;
+  out.reset(std::max(0, width), std::max(0, height));
+  if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return out;
+  int w = width, h = static_cast<int>(static_cast<int64_t>(width) * picture.height / picture.width);
+  if (h > height) {
+    h = height;
+    w = static_cast<int>(static_cast<int64_t>(height) * picture.width / picture.height);
+  }
+  const Framebuffer inner = redrawnAt(picture, std::max(1, w), std::max(1, h));
+  const int left = (width - inner.width) / 2, top = (height - inner.height) / 2;
+  for (int y = 0; y < inner.height; ++y)
+    for (int x = 0; x < inner.width; ++x) out.plot(left + x, top + y, inner.at(x, y));
+  return out;
+}
+
 }  // namespace platform

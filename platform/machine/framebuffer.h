@@ -72,6 +72,9 @@ struct Framebuffer {
 // not carried over.
 Framebuffer redrawnAt(const Framebuffer& picture, int width, int height);
 
+// The picture redrawn at the largest size of its own shape inside width x
+// height, in the middle, black around it.
+Framebuffer fittedOnBlack(const Framebuffer& picture, int width, int height);
 
 // The 16 PC colours as red, green, blue.
 struct Rgb {

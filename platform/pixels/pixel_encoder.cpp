@@ -141,8 +141,31 @@ void keepKittyCursor(std::string& image) {
     image.insert(at + transmit.size(), "C=1,");
 }
 
-std::string encodedByChafa(const PixelPicture& picture, const PixelRequest& request) {
+// The picture's RGB pixels with an opaque alpha.
+std::vector<uint8_t> rgbaOf(const PixelPicture& picture) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
+  size_t o = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* px = picture.bytes + static_cast<size_t>(y) * strideOf(picture) + static_cast<size_t>(x) * 3;
+      rgba[o++] = px[0];
+      rgba[o++] = px[1];
+      rgba[o++] = px[2];
+      rgba[o++] = 255;
+    }
+  return rgba;
+}
+
+std::string encodedByChafa(const PixelPicture& given, const PixelRequest& request) {
   chafa_set_n_threads(1);  // the programs have no other threads
+  // chafa copies RGB pixels into a kitty image of its own size as they are,
+  // three bytes a pixel where the image holds four: it gets them as RGBA.
+  std::vector<uint8_t> rgba;
+  PixelPicture picture = given;
+  if (request.mode == PixelMode::Kitty && given.format == PixelFormat::Rgb) {
+    rgba = rgbaOf(given);
+    picture = {given.width, given.height, PixelFormat::Rgba, rgba.data(), 0};
+  }
   Geometry g = geometryFor(picture, request);
   Canvas canvas = drawnCanvas(configFor(g, request), picture);
   std::string out = printedCanvas(canvas);

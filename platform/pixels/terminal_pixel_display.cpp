@@ -145,16 +145,19 @@ std::string TerminalPixelDisplay::encode(const Framebuffer& picture) {
     const std::vector<uint8_t> rgb = rgbOf(inCells.symbols);
     return placedRows(encodePicture(pixelsOf(inCells.symbols, rgb), request)) + charactersOver(inCells.texts);
   }
-  // Sixels drawn again at the fitted size of the terminal's own pixels, so
-  // that no line is lost to a shrinking.
+  // Drawn again for the terminal's own pixels, so that no line is lost to
+  // a shrinking: sixels at the fitted size, a kitty image over all the
+  // cells with black around the picture, which keeps its shape.
   if (output_ == PixelMode::Sixel) {
     const PixelSize fitted = fittedSize(picture.width, picture.height, request);
     const Framebuffer drawn = redrawnAt(picture, fitted.width, fitted.height);
     const std::vector<uint8_t> rgb = rgbOf(drawn);
     return centredImage(encodePicture(pixelsOf(drawn, rgb), request), request, fitted);
   }
-  const std::vector<uint8_t> rgb = rgbOf(picture);
-  return "\x1b[H" + encodePicture(pixelsOf(picture, rgb), request);
+  const Framebuffer drawn =
+      fittedOnBlack(picture, request.columns * request.cellWidth, request.rows * request.cellHeight);
+  const std::vector<uint8_t> rgb = rgbOf(drawn);
+  return "\x1b[H" + encodePicture(pixelsOf(drawn, rgb), request);
 }
 
 void TerminalPixelDisplay::show(const Framebuffer& picture) {

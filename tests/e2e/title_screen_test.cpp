@@ -277,6 +277,20 @@ TEST_F(TitleScreenTest, KittyTerminalGetsAnImageDeletedAfterTheKey) {
       term, [&] { return term.output().find("\x1b_Ga=d") != std::string::npos; }, 5000));
 }
 
+// The kitty image covers the cells above the last row at their own pixels,
+// so the terminal does not stretch it: the title inside keeps its 4:3 shape
+// with black around it.
+TEST_F(TitleScreenTest, KittyImageIsTheCellsOwnPixels) {
+  term.cellWidth = 10;
+  term.cellHeight = 20;
+  term.keepOutput();
+  start({}, "xterm-kitty");
+  ASSERT_TRUE(term.waitFor([&] { return term.output().find("\x1b_G") != std::string::npos; }, 5000));
+  term.waitQuiet(100);
+  EXPECT_NE(term.output().find("\x1b_Ga=T,C=1,f=32,s=800,v=480,c=80,r=24,"), std::string::npos)
+      << term.output().substr(term.output().find("\x1b_G"), 60);
+}
+
 // Ended by a signal at the title screen, the program still leaves no kitty
 // image behind.
 TEST_F(TitleScreenTest, KittyImageGoesWhenASignalEndsTheTitleScreen) {

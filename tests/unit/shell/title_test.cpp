@@ -230,4 +230,38 @@ TEST(TitleForATerminal, RedrawnWithTheWholeFrameAndEveryStroke) {
   graph::resetGraph();
 }
 
+// For a kitty image over all the cells: the title keeps its 4:3 shape in
+// the middle, black on either side, its frame whole.
+TEST(TitleForATerminal, FittedOnBlackKeepsItsShape) {
+  graph::resetGraph();
+  platform::HeadlessMachine m;
+  platform::HeadlessDisplay display{platform::GraphicsKind::Pixels};
+  m.key(' ');
+  ASSERT_EQ(runTitleScreen(), 0);
+  const platform::Framebuffer& title = display.lastShown();
+  struct Area {
+    int width, height;  // the cells' pixels
+    int left, top, frameWidth, frameHeight;
+  } areas[] = {{720, 480, 40, 0, 640, 480}, {1098, 480, 229, 0, 640, 480}, {800, 1000, 0, 200, 800, 600}};
+  for (const Area& a : areas) {
+    SCOPED_TRACE(std::to_string(a.width) + "x" + std::to_string(a.height));
+    const platform::Framebuffer p = platform::fittedOnBlack(title, a.width, a.height);
+    ASSERT_EQ(a.width, p.width);
+    ASSERT_EQ(a.height, p.height);
+    Box frame;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y) != 0) frame.add(x, y);
+    EXPECT_EQ(a.left, frame.left);
+    EXPECT_EQ(a.top, frame.top);
+    EXPECT_EQ(a.frameWidth, frame.right - frame.left + 1);
+    EXPECT_EQ(a.frameHeight, frame.bottom - frame.top + 1);
+    for (int y = frame.top; y <= frame.bottom; ++y) {
+      ASSERT_EQ(14, p.at(frame.left, y)) << y;
+      ASSERT_EQ(14, p.at(frame.right, y)) << y;
+    }
+  }
+  graph::resetGraph();
+}
+
 }  // namespace
