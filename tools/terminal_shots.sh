@@ -101,7 +101,8 @@ term_pid=$!
 
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --pid "$term_pid" 2>/dev/null | tail -n 1 || true)
+  # The terminal's mapped window (kitty keeps unmapped ones beside it).
+  window=$(xdotool search --onlyvisible --pid "$term_pid" 2>/dev/null | tail -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -116,7 +117,7 @@ while [ $# -gt 0 ]; do
   --type) xdotool type --window "$window" "$2" ;;
   --resize) xdotool windowsize "$window" "${2%x*}" "${2#*x}"; sleep 1 ;;
   --shot)
-    import -window "$window" "$2"
+    timeout 30 import -window "$window" "$2"
     echo "$2: $(identify -format '%wx%h' "$2") px"
     ;;
   esac
