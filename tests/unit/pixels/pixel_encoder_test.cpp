@@ -255,3 +255,47 @@ TEST(PixelEncoder, AKittyImageInTheRowsBelowTheCursorStaysWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels a kitty image carries: each chunk's base64 decoded.
+std::string kittyPixels(const std::string& image) {
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t at = image.find("\x1b_G"); at != std::string::npos; at = image.find("\x1b_G", at + 1)) {
+    const size_t end = image.find("\x1b\\", at), semi = image.find(';', at);
+    if (semi > end) continue;
+    unsigned bits = 0;
+    int held = 0;
+    for (size_t i = semi + 1; i < end && image[i] != '='; ++i) {
+      bits = (bits << 6) | static_cast<unsigned>(digits.find(image[i]));
+      held += 6;
+      if (held >= 8) {
+        held -= 8;
+        out.push_back(static_cast<char>((bits >> held) & 0xFF));
+      }
+    }
+  }
+  return out;
+}
+
+// An RGB picture as large as the cells' pixels goes into the kitty image
+// row by row as drawn (chafa alone would copy its three bytes a pixel as
+// four), at any width: a red column stays straight.
+TEST(PixelEncoder, AKittyImageOfRgbPixelsKeepsItsRows) {
+  for (const auto& [width, columns] : {std::pair{27, 3}, {1098, 122}, {720, 80}}) {
+    SCOPED_TRACE(width);
+    const int height = 8;
+    std::vector<uint8_t> px(static_cast<size_t>(width * height * 3), 0);
+    for (int y = 0; y < height; ++y) px[static_cast<size_t>((y * width + width / 2) * 3)] = 255;
+    const platform::PixelPicture p{.width = width, .height = height, .format = PixelFormat::Rgb, .bytes = px.data()};
+    const std::string image = platform::encodePicture(
+        p, {.mode = PixelMode::Kitty, .columns = columns, .rows = 2, .cellWidth = width / columns, .cellHeight = 4});
+    const std::string rgba = kittyPixels(image);
+    ASSERT_EQ(static_cast<size_t>(width * height * 4), rgba.size());
+    for (int y = 0; y < height; ++y)
+      EXPECT_EQ(255, static_cast<unsigned char>(rgba[static_cast<size_t>((y * width + width / 2) * 4)])) << y;
+  }
+}
+
+}  // namespace
