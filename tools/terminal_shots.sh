@@ -113,8 +113,9 @@ set -- "${steps[@]}"
 while [ $# -gt 0 ]; do
   case $1 in
   --wait) sleep "$2" ;;
-  --keys) read -r -a keys <<<"$2"; xdotool key --window "$window" "${keys[@]}" ;;
-  --type) xdotool type --window "$window" "$2" ;;
+  # Through XTEST into the focused window: xterm ignores sent events.
+  --keys) read -r -a keys <<<"$2"; xdotool windowfocus "$window"; xdotool key "${keys[@]}" ;;
+  --type) xdotool windowfocus "$window"; xdotool type "$2" ;;
   --resize) xdotool windowsize "$window" "${2%x*}" "${2#*x}"; sleep 1 ;;
   --shot)
     timeout 30 import -window "$window" "$2"
