@@ -7,6 +7,7 @@
 #include "platform/machine/command_line.h"
 #include "platform/pixels/terminal_pixel_display.h"
 #include "platform/terminal/terminal.h"
+#include "platform/window/window.h"
 #include "shell/main_state.h"
 #include "shell/modules.h"
 #include "toolkit/viewer.h"
@@ -22,7 +23,8 @@ const platform::CommandLineHelp kHelp{"parvella",
                                       "PARVELLA_GRAPHICS=cga in character cells; unset, the terminal's answer\n"
                                       "chooses.\n",
                                       "parvella(1)",
-                                      {{"--data", "DIR", "keep the data files in DIR"}}};
+                                      {{"--data", "DIR", "keep the data files in DIR"},
+                                       {"--window", "", "run in a window of its own instead of the terminal"}}};
 
 // Exit code of a start refused before the title screen: the data folder
 // cannot be used.
@@ -56,5 +58,6 @@ int main(int argc, char* argv[]) {
   registerModules();
   useInstalledDataFolders();
   if (std::optional<int> refused = enterDataFolder(given)) return *refused;
+  if (given.contains("--window")) return platform::runInWindow({.program = parvellaMain});
   return platform::runOnTerminal({.program = parvellaMain, .graphics = platform::makeTerminalPixelDisplay});
 }

@@ -45,7 +45,8 @@ struct Include {
   size_t line = 0;
 };
 
-// POSIX's own headers (beside the C library's) and ncurses's.
+// POSIX's own headers (beside the C library's) and ncurses's (SDL's are
+// told by their names, in isSystemHeader).
 const std::vector<std::string> kSystemHeaders = {
     "aio.h",     "arpa/",   "cpio.h",    "dirent.h",    "dlfcn.h",    "fcntl.h",   "fmtmsg.h",   "fnmatch.h",
     "ftw.h",     "glob.h",  "grp.h",     "iconv.h",     "langinfo.h", "libgen.h",  "monetary.h", "mqueue.h",
@@ -55,6 +56,7 @@ const std::vector<std::string> kSystemHeaders = {
     "wordexp.h", "linux/",  "curses.h",  "ncurses.h",   "ncursesw/",  "term.h",    "panel.h"};
 
 bool isSystemHeader(const std::string& name) {
+  if (name.starts_with("SDL")) return true;  // SDL's headers, SDL.h and SDL_*.h, and SDL2/
   return std::any_of(kSystemHeaders.begin(), kSystemHeaders.end(), [&](const std::string& header) {
     return header.back() == '/' ? name.starts_with(header) : name == header;
   });
@@ -195,7 +197,7 @@ std::string refusal(const Table& table, const fs::path& root, const std::string&
   const std::optional<std::string> target = projectFile(root, path, include);
   if (!target) {
     if (!floor.system && isSystemHeader(include.name))
-      return shown + " is a POSIX or ncurses header, which " + floor.name + " may not include";
+      return shown + " is a POSIX, ncurses or SDL header, which " + floor.name + " may not include";
     return {};
   }
   const Floor* targetFloor = table.floorOf(*target);

@@ -118,6 +118,22 @@ std::string toTerminalText(std::string_view text, bool utf8) {
   return out;
 }
 
+char32_t nextUtf8(std::string_view s, size_t& i) {
+  const uint8_t lead = static_cast<uint8_t>(s[i++]);
+  if (lead < 0x80) return lead;
+  const int more = lead >= 0xF0 && lead <= 0xF4   ? 3
+                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                   : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                  : 0;  // how many bytes follow the lead
+  if (more == 0) return 0xFFFD;
+  char32_t u = lead & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    u = (u << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
+  }
+  return u;
+}
+
 void appendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out.push_back(static_cast<char>(u));

@@ -14,6 +14,9 @@ char32_t toUnicode(uint8_t c);
 char toAscii(uint8_t c);
 // The character of the set that shows u, or -1 when the set has none.
 int fromUnicode(char32_t u);
+// The character of UTF-8 text that starts at byte i, which moves past it;
+// U+FFFD for a broken one.
+char32_t nextUtf8(std::string_view s, size_t& i);
 // Appends the UTF-8 bytes of u.
 void appendUtf8(std::string& out, char32_t u);
 // Text of the set as a terminal shows it: UTF-8, or the ASCII stand-ins when

@@ -56,24 +56,6 @@ int letterKey(uint8_t final) {
   }
 }
 
-// The character of UTF-8 text that starts at i, which moves past it;
-// U+FFFD for a broken one.
-char32_t nextUtf8(const std::string& s, size_t& i) {
-  const uint8_t lead = static_cast<uint8_t>(s[i++]);
-  if (lead < 0x80) return lead;
-  const int more = lead >= 0xF0 && lead <= 0xF4   ? 3
-                   : lead >= 0xE0 && lead <= 0xEF ? 2
-                   : lead >= 0xC2 && lead <= 0xDF ? 1
-                                                  : 0;  // how many bytes follow the lead
-  if (more == 0) return 0xFFFD;
-  char32_t u = lead & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    u = (u << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
-  }
-  return u;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(const void* data, size_t size) {
@@ -373,14 +355,10 @@ void KeyDecoder::paste(uint8_t b) {
   }
 }
 
-// The paste as text of the PC character set: a line break or a tab is a
-// blank (none after the last line), other control characters are dropped.
-void KeyDecoder::endPaste() {
-  state_ = State::Ground;
+std::string pastedText(std::string_view bytes, bool utf8) {
   std::string text;
-  const std::string& bytes = pasted_;
   for (size_t i = 0; i < bytes.size();) {
-    const char32_t u = utf8_ ? nextUtf8(bytes, i) : static_cast<uint8_t>(bytes[i++]);
+    const char32_t u = utf8 ? cp437::nextUtf8(bytes, i) : static_cast<uint8_t>(bytes[i++]);
     if (u == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
     if (u == '\r' || u == '\n' || u == '\t') {
       if (i < bytes.size()) text.push_back(' ');
@@ -390,10 +368,15 @@ void KeyDecoder::endPaste() {
     const int c = u < 128 ? static_cast<int>(u) : cp437::fromUnicode(u);
     if (c >= 32) text.push_back(static_cast<char>(c));
   }
-  pasted_.clear();
+  return text;
+}
+
+void KeyDecoder::endPaste() {
+  state_ = State::Ground;
   Input in;
   in.pasted = true;
-  in.text = std::move(text);
+  in.text = pastedText(pasted_, utf8_);
+  pasted_.clear();
   queue(std::move(in));
 }
 

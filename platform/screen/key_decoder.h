@@ -24,6 +24,11 @@ struct SequenceParameters {
 };
 SequenceParameters parseSequenceParameters(std::string_view bytes);
 
+// A pasted text (UTF-8, or Latin-1 when utf8 is false) as text of the PC
+// character set: a line break or a tab is a blank (none after the last
+// line), other control characters and characters the set lacks are dropped.
+std::string pastedText(std::string_view bytes, bool utf8);
+
 class KeyDecoder {
  public:
   // utf8: the terminal sends UTF-8; otherwise a byte above 127 is taken as

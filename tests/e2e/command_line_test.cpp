@@ -24,7 +24,8 @@ bool isParvella(const Program& p) { return p.name == std::string("parvella"); }
 
 // parvella takes its data folder; the sort programs take no option.
 std::string usage(const Program& p) {
-  return std::string("Usage: ") + p.name + (isParvella(p) ? " [--data DIR]" : "") + " [--help | --version]\n";
+  return std::string("Usage: ") + p.name + (isParvella(p) ? " [--data DIR] [--window]" : "") +
+         " [--help | --version]\n";
 }
 // An option's line of --help, its text in the column after the longest option.
 std::string optionLine(const Program& p, const std::string& option, const std::string& text) {
@@ -85,14 +86,19 @@ TEST_P(CommandLineTest, AnyOtherArgumentsGiveTheUsageLineAndCode2) {
                                                    {"--data="},
                                                    {"--data", ""},
                                                    {"--data", "."},
-                                                   {"--help", "--data", "."}};
+                                                   {"--help", "--data", "."},
+                                                   {"--window", "x"},
+                                                   {"--windows"},
+                                                   {"--window=1"},
+                                                   {"--help", "--window"}};
   // parvella's one option: given twice, or with --version, it is refused too.
   if (isParvella(GetParam())) {
-    refused.erase(refused.end() - 2);
+    refused.erase(refused.end() - 6);
     refused.push_back({"--data", ".", "--data", "."});
     refused.push_back({"--data=.", "--version"});
     refused.push_back({"--data", ".", "OVERVIEW.DAT"});
     refused.push_back({"-d", "."});
+    refused.push_back({"--window", "--window"});
   }
   for (const std::vector<std::string>& args : refused) {
     Outcome r = run(GetParam().installed, args, dir.path());

@@ -3,3 +3,4 @@
 
 #include "platform/files/files.h"
 #include "coursedb/engine.h"
+#include <SDL_keyboard.h>

@@ -1,0 +1,32 @@
+#include "platform/window/placement.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Placement placeInWindow(int windowW, int windowH, int pictureW, int pictureH) {
+  Placement p;
+  const int whole = std::min(windowW / pictureW, windowH / pictureH);
+  if (whole >= 1) {
+    p.w = pictureW * whole;
+    p.h = pictureH * whole;
+  } else if (static_cast<long>(windowW) * pictureH <= static_cast<long>(windowH) * pictureW) {
+    p.w = std::max(windowW, 1);
+    p.h = std::max(1, static_cast<int>(static_cast<long>(windowW) * pictureH / pictureW));
+  } else {
+    p.h = std::max(windowH, 1);
+    p.w = std::max(1, static_cast<int>(static_cast<long>(windowH) * pictureW / pictureH));
+  }
+  p.x = (windowW - p.w) / 2;
+  p.y = (windowH - p.h) / 2;
+  return p;
+}
+
+bool pictureAt(const Placement& p, int pictureW, int pictureH, int x, int y, int& pictureX, int& pictureY) {
+  if (x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) return false;
+  pictureX = static_cast<int>(static_cast<long>(x - p.x) * pictureW / p.w);
+  pictureY = static_cast<int>(static_cast<long>(y - p.y) * pictureH / p.h);
+  return true;
+}
+
+}  // namespace platform
