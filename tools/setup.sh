@@ -18,7 +18,8 @@ cd "$(dirname "$0")/.."
 # the 16 PC colours. scdoc writes the manual pages; rsvg-convert (librsvg2-bin)
 # makes the icon's sizes. cairo draws parvella-data's trend chart, in DejaVu
 # Sans; CLI11, nlohmann-json and libcsv read parvella-data's arguments, JSON
-# and CSV.
+# and CSV. SDL2 shows parvella --window, in the PC's font from console-data,
+# read through zlib.
 run_packages=(g++ cmake make pkg-config libncurses-dev
   hershey-fonts-data
   libchafa-dev libglib2.0-dev libsixel-dev
@@ -26,6 +27,7 @@ run_packages=(g++ cmake make pkg-config libncurses-dev
   librsvg2-bin
   libcairo2-dev fonts-dejavu-core
   nlohmann-json3-dev libcli11-dev libcsv-dev
+  libsdl2-dev console-data zlib1g-dev
 )
 # The tests and benchmarks, on top of the run set. GoogleTest runs the unit
 # and end-to-end tests, libvterm is the end-to-end tests' terminal, benchmark
@@ -43,6 +45,8 @@ run_packages=(g++ cmake make pkg-config libncurses-dev
 # pages of parvella-data's site in the end-to-end tests, headless, and tidy
 # checks that each is valid HTML. clang-format-16 and clang-tidy-16 check the
 # sources' layout and look for faults (tools/format_check.sh, tools/tidy.sh).
+# The window's end-to-end test and benchmark run parvella --window on Xvfb
+# and type with xdotool.
 test_packages=(libgtest-dev libvterm-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
   libpng-dev libxml2-dev libfontconfig-dev
@@ -53,6 +57,7 @@ test_packages=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils
   chromium tidy
   clang-format-16 clang-tidy-16
+  xvfb xdotool
 )
 
 list=false

@@ -24,8 +24,9 @@ Placement placeInWindow(int windowW, int windowH, int pictureW, int pictureH) {
 
 bool pictureAt(const Placement& p, int pictureW, int pictureH, int x, int y, int& pictureX, int& pictureY) {
   if (x < p.x || y < p.y || x >= p.x + p.w || y >= p.y + p.h) return false;
-  pictureX = static_cast<int>(static_cast<long>(x - p.x) * pictureW / p.w);
-  pictureY = static_cast<int>(static_cast<long>(y - p.y) * pictureH / p.h);
+  // The picture's pixel under the middle of the window's, as the window is drawn.
+  pictureX = static_cast<int>((2L * (x - p.x) + 1) * pictureW / (2L * p.w));
+  pictureY = static_cast<int>((2L * (y - p.y) + 1) * pictureH / (2L * p.h));
   return true;
 }
 

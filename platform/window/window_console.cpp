@@ -61,7 +61,8 @@ void WindowConsole::onKeyDown(const SDL_KeyboardEvent& e) {
   }
   if (std::optional<WindowKey> key = keyForPress(sym, mod)) {
     input_.key(*key);
-    textFromKey_ = true;
+    // Alt or Ctrl with a key that types (Alt-1) may bring its text too.
+    textFromKey_ = (mod & (KMOD_ALT | KMOD_CTRL)) != 0;
   }
 }
 

@@ -27,9 +27,15 @@ void putPixel(uint8_t* at, int bytesPerPixel, uint32_t v) {
   }
 }
 
-// The first window pixel whose source pixel is at or after source pixel s.
+// The source pixel under the middle of window pixel d, and the first
+// window pixel whose source pixel is at or after source pixel s.
+int sourceOf(int d, int sourceLength, int destLength) {
+  return static_cast<int>((2L * d + 1) * sourceLength / (2L * destLength));
+}
 int firstDest(int s, int sourceLength, int destLength) {
-  return static_cast<int>((static_cast<long>(s) * destLength + sourceLength - 1) / sourceLength);
+  const long numerator = 2L * s * destLength - sourceLength;
+  if (numerator <= 0) return 0;
+  return static_cast<int>((numerator + 2L * sourceLength - 1) / (2L * sourceLength));
 }
 
 }  // namespace
@@ -61,14 +67,13 @@ void WindowScreen::blit(const uint8_t* source, int sourceW, int sourceH, const s
     for (int dy = y0; dy < y1; ++dy) {
       const int wy = p.y + dy;
       if (wy < 0 || wy >= surface->h) continue;
-      const uint8_t* line =
-          source + static_cast<size_t>(static_cast<long>(dy) * sourceH / p.h) * static_cast<size_t>(sourceW);
+      const uint8_t* line = source + static_cast<size_t>(sourceOf(dy, sourceH, p.h)) * static_cast<size_t>(sourceW);
       uint8_t* out =
           static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(wy) * static_cast<size_t>(surface->pitch);
       for (int dx = x0; dx < x1; ++dx) {
         const int wx = p.x + dx;
         if (wx < 0 || wx >= surface->w) continue;
-        const uint8_t color = line[static_cast<long>(dx) * sourceW / p.w] & 15;
+        const uint8_t color = line[sourceOf(dx, sourceW, p.w)] & 15;
         putPixel(out + static_cast<size_t>(wx) * static_cast<size_t>(bpp), bpp, colors.value[color]);
       }
     }
