@@ -46,7 +46,8 @@ run_packages=(g++ cmake make pkg-config libncurses-dev
 # checks that each is valid HTML. clang-format-16 and clang-tidy-16 check the
 # sources' layout and look for faults (tools/format_check.sh, tools/tidy.sh).
 # The window's end-to-end test and benchmark run parvella --window on Xvfb
-# and type with xdotool.
+# and type with xdotool; xwd (x11-apps) reads its pixels back, Xlib
+# (libx11-dev) closes it, xdpyinfo (x11-utils) tells when the server is up.
 test_packages=(libgtest-dev libvterm-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
   libpng-dev libxml2-dev libfontconfig-dev
@@ -57,7 +58,7 @@ test_packages=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils
   chromium tidy
   clang-format-16 clang-tidy-16
-  xvfb xdotool
+  xvfb xdotool x11-apps x11-utils libx11-dev
 )
 
 list=false
