@@ -139,6 +139,14 @@ void WindowScreen::drawAll() {
 
 std::optional<std::pair<int, int>> WindowScreen::cellAt(int x, int y) const {
   if (pictureActive_) return std::nullopt;
+  // The pointer comes in the window's points, which a high-density screen
+  // has fewer of than the surface's pixels.
+  int pointsW = 0, pointsH = 0;
+  SDL_GetWindowSize(window_, &pointsW, &pointsH);
+  if (SDL_Surface* s = SDL_GetWindowSurface(window_); s != nullptr && pointsW > 0 && pointsH > 0) {
+    x = static_cast<int>(static_cast<long>(x) * s->w / pointsW);
+    y = static_cast<int>(static_cast<long>(y) * s->h / pointsH);
+  }
   int px = 0, py = 0;
   if (!pictureAt(placement(), PagePainter::kWidth, PagePainter::kHeight, x, y, px, py)) return std::nullopt;
   return std::make_pair(px / PcFont::kWidth, py / PcFont::kHeight);
