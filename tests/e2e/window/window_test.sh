@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # parvella --window on a virtual X display of its own (Xvfb on a display
-# number no other server holds), driven with xdotool as a user would: the title in
-# real pixels, the main menu's colours, keys, Alt+digit, Ctrl-C as a key, and
-# the window's close button asking what Esc asks. Pixels are read back from
-# the window with xwd.
+# number no other server holds), driven with xdotool as a user would: the
+# title in real pixels, the main menu's colours, keys, a click on an entry,
+# Alt+digit, Ctrl-C as a key, and the window's close button asking what Esc
+# asks. Pixels are read back from the window with xwd.
 #   window_test.sh PARVELLA WINDOW_CLOSE
 # PARVELLA_PREFIX, when set, names the installation to test instead.
 set -euo pipefail
@@ -83,6 +83,11 @@ expect 433,353 $red "the highlight bar on the first entry"
 key Down
 expect 433,385 $red "the highlight bar on the second entry"
 expect 433,353 $blue "the first entry, no longer highlighted"
+
+# A click on an entry moves the highlight bar there, through the scale.
+xdotool mousemove --window "$win" 500 420 click 1
+expect 433,417 $red "the highlight bar on the third entry, clicked"
+expect 433,385 $blue "the second entry, no longer highlighted"
 
 # F1 and Alt+1 open the help (green), Esc leaves it.
 for help in F1 alt+1; do
