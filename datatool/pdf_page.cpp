@@ -6,31 +6,20 @@
 #include <memory>
 #include <stdexcept>
 
+#include "datatool/cairo_handles.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/system_clock.h"
 
 namespace datatool {
 namespace {
 
+using cairo::appendBytes;
+using cairo::check;
+using cairo::Context;
+using cairo::Surface;
+
 constexpr const char* kFont = "DejaVu Sans";
 constexpr double kCellPadding = 2;
-
-struct SurfaceOwner {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextOwner {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-void check(cairo_status_t status) {
-  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 void useFont(cairo_t* cr, TextStyle style) {
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
@@ -64,8 +53,7 @@ std::string onePagePdf(Paper paper, const PrintDate& made, const std::string& ti
   const PaperSize size = paperSize(paper);
   std::string bytes;
   {
-    std::unique_ptr<cairo_surface_t, SurfaceOwner> pdf(
-        cairo_pdf_surface_create_for_stream(appendBytes, &bytes, size.width, size.height));
+    Surface pdf(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, size.width, size.height));
     check(cairo_surface_status(pdf.get()));
     const std::string date = made.text() + "T00:00:00";
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -73,7 +61,7 @@ std::string onePagePdf(Paper paper, const PrintDate& made, const std::string& ti
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
     {
-      std::unique_ptr<cairo_t, ContextOwner> cr(cairo_create(pdf.get()));
+      Context cr(cairo_create(pdf.get()));
       check(cairo_status(cr.get()));
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());

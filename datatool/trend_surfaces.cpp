@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "datatool/cairo_handles.h"
 #include "datatool/trend_chart.h"
 #include "datatool/trend_drawing.h"
 
@@ -14,24 +15,10 @@ namespace datatool {
 
 namespace {
 
-struct SurfaceOwner {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextOwner {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceOwner>;
-using Context = std::unique_ptr<cairo_t, ContextOwner>;
-
-void check(cairo_status_t status) {
-  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
+using cairo::appendBytes;
+using cairo::check;
+using cairo::Context;
+using cairo::Surface;
 
 TrendMarks drawOn(cairo_surface_t* surface, const std::string& title, const PlayerHistory& h, int width, int height,
                   double weight = 1, double smallestText = 0) {
