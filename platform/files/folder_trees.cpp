@@ -69,10 +69,18 @@ int openFolder(int at, const std::string& name, int& fd) {
   return fd < 0 ? errno : 0;
 }
 
-int listUnder(int at, const std::string& name, const std::string& prefix, std::vector<FolderEntry>& entries) {
+struct Entry {
+  std::string name;
+  EntryKind kind;
+};
+
+// The entries of the folder `name` under `at`, each with its kind, and the
+// folder kept open as `held` for the calls under it; the caller closes it
+// when this gives 0.
+int entriesUnder(int at, const std::string& name, int& held, std::vector<Entry>& entries) {
   int fd = -1;
   if (const int err = openFolder(at, name, fd); err != 0) return err;
-  const int held = ::dup(fd);  // the folder, once namesIn has closed fd
+  held = ::dup(fd);  // the folder, once namesIn has closed fd
   if (held < 0) {
     const int err = errno;
     ::close(fd);
@@ -84,8 +92,21 @@ int listUnder(int at, const std::string& name, const std::string& prefix, std::v
     EntryKind kind = EntryKind::Other;
     if (err == 0) err = kindUnder(held, n, kind);
     if (err != 0) break;
-    entries.push_back({prefix + n.name, kind});
-    if (kind == EntryKind::Folder) err = listUnder(held, n.name, prefix + n.name + "/", entries);
+    entries.push_back({n.name, kind});
+  }
+  if (err != 0) ::close(held);
+  return err;
+}
+
+int listUnder(int at, const std::string& name, const std::string& prefix, std::vector<FolderEntry>& entries) {
+  int held = -1;
+  std::vector<Entry> under;
+  if (const int err = entriesUnder(at, name, held, under); err != 0) return err;
+  int err = 0;
+  for (const Entry& e : under) {
+    entries.push_back({prefix + e.name, e.kind});
+    if (e.kind == EntryKind::Folder) err = listUnder(held, e.name, prefix + e.name + "/", entries);
+    if (err != 0) break;
   }
   ::close(held);
   return err;
@@ -93,22 +114,14 @@ int listUnder(int at, const std::string& name, const std::string& prefix, std::v
 
 // Empties the folder `name` under `at` and removes it.
 int removeUnder(int at, const std::string& name) {
-  int fd = -1;
-  if (const int err = openFolder(at, name, fd); err != 0) return err;
-  const int held = ::dup(fd);  // the folder, once namesIn has closed fd
-  if (held < 0) {
-    const int err = errno;
-    ::close(fd);
-    return err;
-  }
-  std::vector<Named> names;
-  int err = namesIn(fd, names);
-  for (const Named& n : names) {
-    EntryKind kind = EntryKind::Other;
-    if (err == 0) err = kindUnder(held, n, kind);
+  int held = -1;
+  std::vector<Entry> under;
+  if (const int err = entriesUnder(at, name, held, under); err != 0) return err;
+  int err = 0;
+  for (const Entry& e : under) {
+    if (e.kind == EntryKind::Folder) err = removeUnder(held, e.name);
+    else if (::unlinkat(held, e.name.c_str(), 0) != 0) err = errno;
     if (err != 0) break;
-    if (kind == EntryKind::Folder) err = removeUnder(held, n.name);
-    else if (::unlinkat(held, n.name.c_str(), 0) != 0) err = errno;
   }
   ::close(held);
   if (err == 0 && ::unlinkat(at, name.c_str(), AT_REMOVEDIR) != 0) err = errno;
