@@ -18,13 +18,6 @@
 namespace e2e {
 namespace {
 
-std::string overviewRecord(const std::string& name) {
-  std::string r(393, '\0');
-  r[0] = static_cast<char>(name.size());
-  r.replace(1, name.size(), name);
-  return r;
-}
-
 struct Placing {
   const char* what;
   bool option;  // --data, else PARVELLA_DATA

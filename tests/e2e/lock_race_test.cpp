@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/command_run.h"
+#include "e2e/parvella_fixture.h"
 #include "e2e/terminal_harness.h"
 #include "gtest/gtest.h"
 
@@ -22,10 +23,6 @@ namespace e2e {
 namespace {
 
 constexpr char kDelayedLocks[] = "inject=flock:delay_enter=2000000";
-
-std::string overview(const std::string& name) {
-  return std::string(1, static_cast<char>(name.size())) + name + std::string(393 - 1 - name.size(), '\0');
-}
 
 std::vector<std::string> namesIn(const std::string& file) {
   std::vector<std::string> names;
@@ -76,7 +73,7 @@ bool waitUntil(const std::function<bool()>& test, int ms) {
 TEST(LockRace, ASortLockedLateSortsTheFileAnImportPutInPlace) {
   if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_FAIL() << "strace cannot trace here";
   TempFolder dir;
-  dir.write("OVERVIEW.DAT", overview("Zeta") + overview("Alpha"));
+  dir.write("OVERVIEW.DAT", overviewRecord("Zeta") + overviewRecord("Alpha"));
   dir.write("in.csv",
             "course_name,pro_shop,club_house,week_day_rate_9,week_day_rate_18,weekend_rate_9,weekend_rate_18,"
             "power_cart_rate_9,power_cart_rate_18,pull_cart_rate_9,pull_cart_rate_18,par,yardage,"

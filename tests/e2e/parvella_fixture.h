@@ -11,6 +11,14 @@
 
 namespace e2e {
 
+// An overview record of 393 bytes that holds only the course's name.
+inline std::string overviewRecord(const std::string& name) {
+  std::string r(393, '\0');
+  r[0] = static_cast<char>(name.size());
+  r.replace(1, name.size(), name);
+  return r;
+}
+
 inline std::string defaultColorFile() {
   const char* lines[] = {"Main Menu", "15", "1", "15", "11", "4", "15", "1", "10", "1", "4", "11", "15", "2", "1"};
   std::string s;
