@@ -4,7 +4,8 @@
 # from scratch in another folder gives the same bytes, apt-get installs it,
 # the installed parvella started in an empty folder shows its title screen and
 # main menu and finds its help files (the end-to-end tests run against /usr),
-# its desktop entry is valid and finds its icon, and apt-get remove takes away
+# parvella --window opens its window on an Xvfb, its desktop entry is valid,
+# starts the window and finds its icon, and apt-get remove takes away
 # every file it installed and none of the user's, leaving nothing to purge.
 #
 # Installing needs root: run as another user it builds and checks the package,
@@ -134,7 +135,8 @@ fi
 # The desktop entry, valid and with its icon in the theme.
 desktop=/usr/share/applications/parvella.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-grep -qx 'Terminal=true' "$desktop" || fail "$desktop does not start parvella in a terminal"
+grep -qx 'Terminal=false' "$desktop" && grep -q '^Exec=.* parvella --window --data ' "$desktop" ||
+  fail "$desktop does not start parvella --window without a terminal"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
   fail "the desktop entry's icon $icon is not in /usr/share/icons/hicolor"
@@ -146,6 +148,13 @@ cmake --build build/default --target e2e_tests -j "${PARVELLA_JOBS:-4}" >/dev/nu
 env -u PARVELLA_HELP_DIR PARVELLA_PREFIX=/usr build/default/tests/e2e_tests \
   --gtest_filter='FirstStartTest.*:HelpFilesTest.F1PagesThroughTheMainHelp:HelpFilesTest.TheTipsEntryShowsTheTips:Programs/CommandLineTest.*:CommandLine.*:SortProgramTest.PlainLinesIntoAPipe' \
   --gtest_brief=1 || fail "the installed programs fail their end-to-end tests"
+
+# The installed parvella --window: without a display it says so and ends with
+# status 1; on an Xvfb the test starts, its window opens, takes keys and
+# clicks, and closes (the window's end-to-end test, on /usr).
+cmake --build build/default --target window_close_helper -j "${PARVELLA_JOBS:-4}" >/dev/null
+PARVELLA_PREFIX=/usr bash tests/e2e/window/window_test.sh /usr/bin/parvella build/default/tests/window_close_helper ||
+  fail "the installed parvella --window fails its end-to-end test"
 
 # The user's data: a folder that the installed sort program worked in.
 user="$work/user"

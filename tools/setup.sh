@@ -37,8 +37,9 @@ run_packages=(g++ cmake make pkg-config libncurses-dev
 # SVG back, fontconfig finds its font. mandoc and man-db check the manual
 # pages; dpkg-dev works out the package's dependencies (tools/package.sh),
 # lintian and file check it; desktop-file-validate (desktop-file-utils) checks
-# its desktop entry. strace holds a program's locks back in the end-to-end
-# tests, so a race is met every time. python3 checks that
+# its desktop entry and gio (libglib2.0-bin) launches it as a desktop does.
+# strace holds a program's locks back in the end-to-end tests, so a race is
+# met every time. python3 checks that
 # docs/architecture.md draws the floors of the table, the package's copyright
 # file and the icons. poppler-utils (pdftotext, pdfinfo, pdffonts, pdfimages)
 # reads the printed scorecards and handicap cards back. chromium loads the
@@ -52,7 +53,7 @@ test_packages=(libgtest-dev libvterm-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
   libpng-dev libxml2-dev libfontconfig-dev
   mandoc man-db
-  dpkg-dev lintian file desktop-file-utils
+  dpkg-dev lintian file desktop-file-utils libglib2.0-bin
   strace
   python3
   poppler-utils
