@@ -4,19 +4,26 @@
 
 namespace platform {
 
-Placement placeInWindow(int windowW, int windowH, int pictureW, int pictureH) {
+Placement fillWindow(int windowW, int windowH, int pictureW, int pictureH) {
   Placement p;
-  const int whole = std::min(windowW / pictureW, windowH / pictureH);
-  if (whole >= 1) {
-    p.w = pictureW * whole;
-    p.h = pictureH * whole;
-  } else if (static_cast<long>(windowW) * pictureH <= static_cast<long>(windowH) * pictureW) {
+  if (static_cast<long>(windowW) * pictureH <= static_cast<long>(windowH) * pictureW) {
     p.w = std::max(windowW, 1);
     p.h = std::max(1, static_cast<int>(static_cast<long>(windowW) * pictureH / pictureW));
   } else {
     p.h = std::max(windowH, 1);
     p.w = std::max(1, static_cast<int>(static_cast<long>(windowH) * pictureW / pictureH));
   }
+  p.x = (windowW - p.w) / 2;
+  p.y = (windowH - p.h) / 2;
+  return p;
+}
+
+Placement placeInWindow(int windowW, int windowH, int pictureW, int pictureH) {
+  const int whole = std::min(windowW / pictureW, windowH / pictureH);
+  if (whole < 1) return fillWindow(windowW, windowH, pictureW, pictureH);
+  Placement p;
+  p.w = pictureW * whole;
+  p.h = pictureH * whole;
   p.x = (windowW - p.w) / 2;
   p.y = (windowH - p.h) / 2;
   return p;

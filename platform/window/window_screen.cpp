@@ -49,7 +49,7 @@ Placement WindowScreen::placement() const {
     w = s->w;
     h = s->h;
   }
-  return pictureActive_ ? placeInWindow(w, h, picture_.width, picture_.height)
+  return pictureActive_ ? fillWindow(w, h, picture_.width, picture_.height)
                         : placeInWindow(w, h, PagePainter::kWidth, PagePainter::kHeight);
 }
 
@@ -96,18 +96,30 @@ void WindowScreen::showPage(const VideoPage& page, bool blinkOn, bool cursorOn) 
 void WindowScreen::beginPicture() {
   pictureActive_ = true;
   picture_ = Framebuffer{};
+  drawn_ = Framebuffer{};
 }
 
 void WindowScreen::showPicture(const Framebuffer& picture) {
   if (!pictureActive_) beginPicture();
-  if (picture.width == picture_.width && picture.height == picture_.height && picture.pixels == picture_.pixels) return;
+  if (picture == picture_) return;
   const bool sameSize = picture.width == picture_.width && picture.height == picture_.height;
-  picture_.width = picture.width;
-  picture_.height = picture.height;
-  picture_.pixels = picture.pixels;
-  if (sameSize)
-    blit(picture_.pixels.data(), picture_.width, picture_.height, {{0, 0, picture_.width, picture_.height}});
+  picture_ = picture;
+  drawn_ = Framebuffer{};
+  if (sameSize) blitPicture();
   else drawAll();
+}
+
+void WindowScreen::blitPicture() {
+  if (picture_.width <= 0 || picture_.height <= 0) return;
+  const Placement p = placement();
+  const int scale = p.w / picture_.width;
+  const bool whole = scale >= 1 && p.w == picture_.width * scale && p.h == picture_.height * scale;
+  if (whole || picture_.strokes.empty()) {
+    blit(picture_.pixels.data(), picture_.width, picture_.height, {{0, 0, picture_.width, picture_.height}});
+    return;
+  }
+  if (drawn_.width != p.w || drawn_.height != p.h) drawn_ = redrawnAt(picture_, p.w, p.h);
+  blit(drawn_.pixels.data(), drawn_.width, drawn_.height, {{0, 0, drawn_.width, drawn_.height}});
 }
 
 void WindowScreen::endPicture() {
@@ -126,8 +138,7 @@ void WindowScreen::drawAll() {
   if (surface == nullptr) return;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (pictureActive_) {
-    if (picture_.width > 0 && picture_.height > 0)
-      blit(picture_.pixels.data(), picture_.width, picture_.height, {{0, 0, picture_.width, picture_.height}});
+    blitPicture();
   } else if (haveLastPage_) {
     painter_.invalidate();
     painter_.paint(lastPage_, lastBlinkOn_, lastCursorOn_);

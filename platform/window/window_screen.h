@@ -1,8 +1,11 @@
 #pragma once
 // The program's window: the video page painted in the PC's font and
 // colours, or while graphics are active the graphics picture, each placed
-// in the window by platform/window/placement.h, with no smoothing. Only the
-// pixels that changed go to the window's surface.
+// in the window by platform/window/placement.h, with no smoothing: the page
+// by whole numbers, the picture filling the window at its shape, its lines
+// drawn again at that size (platform/machine/framebuffer.h) unless a whole
+// number scales it there (a picture of pixels alone is scaled). Only the pixels that changed go to the window's
+// surface.
 #include <SDL.h>
 
 #include <cstdint>
@@ -43,6 +46,7 @@ class WindowScreen {
   // and tells the window which part changed.
   void blit(const uint8_t* source, int sourceW, int sourceH, const std::vector<PixelRect>& rects);
   void drawAll();
+  void blitPicture();
 
   SDL_Window* window_;
   PagePainter painter_;
@@ -51,6 +55,7 @@ class WindowScreen {
   bool lastBlinkOn_ = true, lastCursorOn_ = true;
   bool pictureActive_ = false;
   Framebuffer picture_;
+  Framebuffer drawn_;  // the picture drawn again at the placement's size, when drawn
 };
 
 }  // namespace platform

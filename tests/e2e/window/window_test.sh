@@ -71,10 +71,14 @@ yellow=255,255,85 blue=0,0,170 red=170,0,0 green=0,170,0 black=0,0,0
 geometry="$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')"
 [ "$geometry" = 1280x800 ] || fail "window of $geometry"
 
-# The title's 640 x 480 picture at scale 1, centred: its double frame.
-expect 320,160 $yellow "the title's outer frame, top left"
-expect 959,639 $yellow "the title's outer frame, bottom right"
-expect 321,161 $black "inside the frame"
+# The title's 640 x 480 picture filling the window at 4:3 (1066 x 800),
+# centred, its lines drawn again at that size: its double frame.
+expect 106,400 $black "left of the title"
+expect 107,0 $yellow "the title's outer frame, top left"
+expect 1172,799 $yellow "the title's outer frame, bottom right"
+expect 1173,400 $black "right of the title"
+expect 110,3 $black "inside the frame"
+expect 116,400 $yellow "the title's inner frame"
 key space
 
 # The main menu at scale 2: the title window blue, the highlight bar red.

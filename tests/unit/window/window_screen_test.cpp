@@ -3,6 +3,7 @@
 // blink, and the title's picture placed without stretching.
 #include "platform/window/window_screen.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -119,7 +120,7 @@ TEST_F(WindowScreenTest, BlinkingTextGoesInItsOffPhaseAndOnlyChangedCellsArePain
   EXPECT_EQ(20 * 16, changed[1].y);
 }
 
-TEST_F(WindowScreenTest, ThePictureIsScaledByWholeNumbersOrKeepsItsShape) {
+TEST_F(WindowScreenTest, ThePictureFillsTheWindowAtItsShape) {
   platform::Framebuffer picture;
   picture.reset(640, 480);
   picture.plot(0, 0, 14);
@@ -129,8 +130,8 @@ TEST_F(WindowScreenTest, ThePictureIsScaledByWholeNumbersOrKeepsItsShape) {
     int w, h;
     int x, y, pw, ph;
   };
-  for (const Case& c : {Case{1280, 800, 320, 160, 640, 480}, Case{1280, 960, 0, 0, 1280, 960},
-                        Case{400, 400, 0, 50, 400, 300}, Case{2000, 1000, 360, 20, 1280, 960}}) {
+  for (const Case& c : {Case{1280, 800, 107, 0, 1066, 800}, Case{1280, 960, 0, 0, 1280, 960},
+                        Case{400, 400, 0, 50, 400, 300}, Case{2000, 1000, 333, 0, 1333, 1000}}) {
     WindowScreen screen(open(c.w, c.h), pcFont());
     screen.beginPicture();
     screen.showPicture(picture);
@@ -147,6 +148,93 @@ TEST_F(WindowScreenTest, ThePictureIsScaledByWholeNumbersOrKeepsItsShape) {
     // When graphics end the page is back.
     screen.endPicture();
     EXPECT_FALSE(screen.showingPicture());
+  }
+}
+
+// A picture of the graphics library's, its lines kept as strokes: the
+// title's double frame, yellow, the inner one five pixels in.
+platform::Framebuffer doubleFrame() {
+  platform::Framebuffer picture;
+  picture.reset(640, 480);
+  const auto line = [&picture](int x1, int y1, int x2, int y2) {
+    picture.line(x1, y1, x2, y2, 14);
+    picture.strokes.push_back(
+        {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2), 14});
+  };
+  for (int inset : {0, 5}) {
+    const int l = inset, t = inset, r = 639 - inset, b = 479 - inset;
+    line(l, t, r, t);
+    line(r, t, r, b);
+    line(r, b, l, b);
+    line(l, b, l, t);
+  }
+  return picture;
+}
+
+// A frame's four sides, in the window's pixels.
+struct Frame {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+bool yellowAt(const WindowScreen& screen, int x, int y) { return same({255, 255, 85}, screen.pixelAt(x, y)); }
+
+// From a pixel of a frame line, going (dx, dy): the first pixel of the
+// next frame line inward, past the black between them.
+int nextFrameLine(const WindowScreen& screen, int x, int y, int dx, int dy) {
+  while (yellowAt(screen, x, y)) x += dx, y += dy;  // the outer line
+  for (int i = 0; i < 40 && !yellowAt(screen, x, y); ++i) x += dx, y += dy;
+  return dx != 0 ? x : y;
+}
+
+void expectWholeRectangle(const WindowScreen& screen, const Frame& f, const char* which) {
+  for (int x = f.left; x <= f.right; ++x) {
+    ASSERT_TRUE(yellowAt(screen, x, f.top)) << which << " top at " << x;
+    ASSERT_TRUE(yellowAt(screen, x, f.bottom)) << which << " bottom at " << x;
+  }
+  for (int y = f.top; y <= f.bottom; ++y) {
+    ASSERT_TRUE(yellowAt(screen, f.left, y)) << which << " left at " << y;
+    ASSERT_TRUE(yellowAt(screen, f.right, y)) << which << " right at " << y;
+  }
+}
+
+// In the window the title opens in, and at an odd size, the picture fills
+// the window at 4:3 in the middle, both its frames whole and sharp: its
+// lines drawn again there, a pen as wide as its pixels come out.
+TEST_F(WindowScreenTest, TheTitlesLinesAreDrawnAgainAtTheFilledSize) {
+  struct Case {
+    int w, h;
+    int pen;
+  };
+  for (const Case& c : {Case{1280, 800, 2}, Case{1001, 677, 1}, Case{1600, 1200, 3}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    WindowScreen screen(open(c.w, c.h), pcFont());
+    screen.beginPicture();
+    screen.showPicture(doubleFrame());
+    const platform::Placement p = screen.placement();
+    EXPECT_TRUE(p.w == c.w || p.h == c.h);
+    EXPECT_LE(std::abs(p.w * 3 - p.h * 4), 4) << p.w << "x" << p.h;
+    EXPECT_LE(std::abs((c.w - p.w) - 2 * p.x), 1);
+    EXPECT_LE(std::abs((c.h - p.h) - 2 * p.y), 1);
+    // Black around the picture, the outer frame on its edge pixels.
+    if (p.x > 0) {
+      EXPECT_FALSE(yellowAt(screen, p.x - 1, c.h / 2));
+    }
+    if (p.y > 0) {
+      EXPECT_FALSE(yellowAt(screen, c.w / 2, p.y - 1));
+    }
+    const Frame outer{p.x, p.y, p.x + p.w - 1, p.y + p.h - 1};
+    expectWholeRectangle(screen, outer, "outer");
+    for (int d = 0; d < c.pen; ++d) EXPECT_TRUE(yellowAt(screen, p.x + d, p.y + p.h / 2)) << "pen " << d;
+    EXPECT_FALSE(yellowAt(screen, p.x + c.pen, p.y + p.h / 2));
+    const Frame inner{nextFrameLine(screen, p.x, p.y + p.h / 2, 1, 0), nextFrameLine(screen, p.x + p.w / 2, p.y, 0, 1),
+                      nextFrameLine(screen, outer.right, p.y + p.h / 2, -1, 0),
+                      nextFrameLine(screen, p.x + p.w / 2, outer.bottom, 0, -1)};
+    // Five of the picture's pixels in on each side, to a pixel.
+    const double k = p.h / 480.0;
+    for (int inset :
+         {inner.left - outer.left, inner.top - outer.top, outer.right - inner.right, outer.bottom - inner.bottom})
+      EXPECT_NEAR(5 * k, inset, 1.0);
+    expectWholeRectangle(screen, inner, "inner");
   }
 }
 
