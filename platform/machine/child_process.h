@@ -4,8 +4,11 @@
 // in the working directory with the program's environment. The terminal is
 // handed over for the run (the console suspended) and taken back after it
 // (the console resumed, which shows the page again); the call returns when
-// the program has ended. run returns 0 and the exit status, or an errno value
-// when the program could not be started (ENOENT when there is no such file,
+// the program has ended. A console with no terminal to hand over (a window:
+// Console::showsChildOutput) gets the program's standard output and error
+// through a pipe instead and shows them; its standard input is /dev/null
+// then. run returns 0 and the exit status, or an errno value when the
+// program could not be started (ENOENT when there is no such file,
 // EACCES when it is not executable); it never throws. The exit status is the
 // program's exit code, or 128 plus the number of the signal that ended it.
 // atEnd, when given, is called with the exit status once the program has

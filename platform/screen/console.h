@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/screen/video_page.h"
 
@@ -51,6 +52,15 @@ class Console {
   // Around a child process that uses the terminal itself.
   virtual void suspend() {}
   virtual void resume() {}
+  // A console with no terminal to hand to a child (a window) shows the
+  // child's output itself, as teletype text on its screen after what the
+  // page shows: between suspend and resume the child's standard output and
+  // error come to childOutput as they are written, and childRunning is
+  // called at least every few milliseconds while the child runs, to keep the
+  // screen shown and the keys typed for later. The child reads no keys then.
+  virtual bool showsChildOutput() const { return false; }
+  virtual void childOutput(std::string_view bytes) { (void)bytes; }
+  virtual void childRunning() {}
   // Between the two, once the child has ended: writes line on the terminal
   // after what the child left there, and keeps both on the screen until a
   // key is pressed. Keys typed before the line shows do not count; the key

@@ -158,6 +158,42 @@ void WindowConsole::sleep(int ms) {
   }
 }
 
+void WindowConsole::suspend() {
+  programPage_ = page_;
+  teletype_.emplace(page_);
+  teletype_->startLine();
+  page_.cursorStart = 6;  // the command line's cursor
+  page_.cursorEnd = 7;
+  present(page_);
+}
+
+void WindowConsole::childOutput(std::string_view bytes) {
+  if (!teletype_) return;
+  for (int bells = teletype_->write(bytes); bells > 0; --bells) bell();
+  present(page_);
+}
+
+void WindowConsole::childRunning() {
+  pump(0);
+  blink();
+}
+
+void WindowConsole::holdAfterChild(const std::string& line) {
+  if (!teletype_) return;
+  teletype_->finish();
+  childOutput("\r" + line);
+  pump(0);
+  input_.clear();  // typed before the line showed
+  waitInput(-1);
+  if (!input_.takeMouse() && !input_.takePaste() && input_.takeKey() == 0) input_.takeKey();
+}
+
+void WindowConsole::resume() {
+  if (!teletype_) return;
+  teletype_.reset();
+  present(programPage_);
+}
+
 void WindowConsole::bell() { speaker_.bell(clock_.monotonicMs()); }
 
 void WindowConsole::tone(int hz) { speaker_.tone(hz, clock_.monotonicMs()); }

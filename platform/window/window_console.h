@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/screen/console.h"
+#include "platform/screen/teletype.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_screen.h"
 #include "platform/window/window_speaker.h"
@@ -33,6 +34,15 @@ class WindowConsole final : public Console {
   void bell() override;
   void tone(int hz) override;
   ColorCapability colors() override { return ColorCapability::Color; }
+  // A child's output, with no terminal for it: teletype text on the page
+  // after what it shows, from the start of the row below the cursor; the
+  // page as it was once the child has ended and the console resumes.
+  void suspend() override;
+  void resume() override;
+  bool showsChildOutput() const override { return true; }
+  void childOutput(std::string_view bytes) override;
+  void childRunning() override;
+  void holdAfterChild(const std::string& line) override;
 
   // Takes one event of the window (for a test that makes its own).
   void handle(const SDL_Event& event);
@@ -60,6 +70,8 @@ class WindowConsole final : public Console {
   WindowSpeaker speaker_;
   VideoPage page_;
   bool havePage_ = false;
+  VideoPage programPage_;  // the program's page while a child's output is on the screen
+  std::optional<Teletype> teletype_;
   bool cursorOn_ = true, textOn_ = true;
   bool textFromKey_ = false;  // the key press just taken has its own code: its text is not typed again
   int64_t paints_ = 0;

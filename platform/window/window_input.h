@@ -28,6 +28,11 @@ class WindowInput {
   std::optional<MouseEvent> takeMouse();
   // True once for each run of input dropped because the buffer was full.
   bool takeOverflow();
+  // Drops everything waiting.
+  void clear() {
+    inputs_.clear();
+    scanCodeDue_ = -1;
+  }
 
  private:
   enum class Kind { Key, Paste, Mouse };

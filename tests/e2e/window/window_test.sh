@@ -47,7 +47,9 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 mkdir "$work/data"
 printf 'Main Menu\r\n15\r\n1\r\n15\r\n11\r\n4\r\n15\r\n1\r\n10\r\n1\r\n4\r\n11\r\n15\r\n2\r\n1\r\n' >"$work/data/PARVELLA.CNF"
-(cd "$work/data" && exec "$parvella" --window) 2>"$work/program.err" &
+record() { printf "\\$(printf %03o ${#1})%s" "$1"; head -c $((392 - ${#1})) /dev/zero; }  # 393 bytes
+{ record PINE; record ASPEN; } >"$work/data/OVERVIEW.DAT"
+(cd "$work/data" && exec "$parvella" --window) >"$work/program.out" 2>"$work/program.err" &
 program=$!
 win="$(timeout 10 xdotool search --sync --name '^Parvella$' | head -1)" || fail "no window"
 
@@ -106,6 +108,24 @@ key ctrl+c
 sleep 0.5
 kill -0 "$program" 2>/dev/null || fail "Ctrl-C ended the program"
 expect 100,40 $blue "the main menu after Ctrl-C"
+
+# F5 in the course overview module runs the sort program: the database
+# comes out sorted, and the program's lines go onto the window's screen,
+# not to parvella's standard output.
+key Up Up Return
+expect 270,645 $red "the overview module's function keys"
+key F5
+expect 330,375 $blue "the sort question"
+key y
+sorted="$({ record ASPEN; record PINE; } | sha256sum)"
+for _ in $(seq 100); do [ "$(sha256sum <"$work/data/OVERVIEW.DAT")" = "$sorted" ] && break; sleep 0.1; done
+[ "$(sha256sum <"$work/data/OVERVIEW.DAT")" = "$sorted" ] || fail "F5 did not sort OVERVIEW.DAT"
+expect 330,375 "!$blue" "the module after the sort"
+[ ! -s "$work/program.out" ] || fail "the sort program wrote to parvella's output: $(cat "$work/program.out")"
+key Escape
+expect 330,300 $blue "the module's exit question"
+key y
+expect 433,353 $red "the main menu after the module, on its first entry"
 
 # The close button asks what Esc asks here: whether to leave; Y leaves.
 before="$(color 241,257)"
