@@ -12,21 +12,12 @@
 
 #include "e2e/command_run.h"
 #include "e2e/parvella_fixture.h"
+#include "tests/support/shell_output.h"
 
 namespace e2e {
 namespace {
 
-// What a shell command prints; empty when it cannot run.
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using testsupport::shellOutput;
 
 bool havePoppler() { return !shellOutput("command -v pdftotext pdfinfo pdffonts pdfimages").empty(); }
 

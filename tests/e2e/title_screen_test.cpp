@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/parvella_fixture.h"
+#include "tests/support/shell_output.h"
 
 namespace e2e {
 namespace {
@@ -308,13 +309,9 @@ TEST_F(TitleScreenTest, KittyImageGoesWhenASignalEndsTheTitleScreen) {
 TEST(NoTerminal, PrintsTheHardwareMessageAndEndsWithOne) {
   TempFolder dir;
   std::string command = "cd '" + dir.path() + "' && '" + testedProgram("parvella") + "' </dev/null 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
+  int status = -1;
+  std::string out = testsupport::shellOutput(command, &status);
+  ASSERT_NE(status, -1);
   EXPECT_EQ(out, "Sorry we do not support your hardware:Graphics hardware not detected\n");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -10,26 +10,18 @@
 #include "datatool/pdf_page.h"
 #include "formats/directory_record.h"
 #include "platform/machine/machine.h"
+#include "tests/support/shell_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+using testsupport::shellOutput;
 
 struct FixedClock : platform::Clock {
   platform::DateTime at;
   platform::DateTime now() override { return at; }
   int64_t monotonicMs() override { return 0; }
 };
-
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 TEST(PrintedDate, TheClockDatesThePageAndTheDocument) {
   if (shellOutput("command -v pdftotext pdfinfo").empty()) GTEST_SKIP() << "poppler-utils is not installed";
